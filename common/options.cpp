@@ -1,0 +1,35 @@
+#include "options.h"
+
+namespace common {
+
+namespace {
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr std::int64_t value_cap = std::int64_t{1} << 40;
+}  // namespace
+
+bool equals_ignoring_case(std::string_view text, std::string_view word) {
+    return text.size() == word.size() && starts_with_ignoring_case(text, word);
+}
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (lower(text[i]) != lower(prefix[i])) return false;
+    return true;
+}
+
+DecimalValue read_decimal(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > value_cap) value = value_cap;
+    }
+    if (negative) value = -value;
+    return {value, value >= -32768 && value <= 32767};
+}
+
+}  // namespace common

@@ -1,0 +1,127 @@
+#include "posix_files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "text_stream.h"
+
+namespace common::posix {
+
+namespace {
+
+class FdBinaryFile final : public BinaryFile {
+public:
+    explicit FdBinaryFile(int fd) : fd_(fd) {}
+    ~FdBinaryFile() override { ::close(fd_); }
+
+    std::int64_t size() override {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) return -1;
+        return st.st_size;
+    }
+
+    std::int64_t read_at(std::int64_t offset, void* buffer, std::size_t count) override {
+        auto* out = static_cast<char*>(buffer);
+        std::size_t done = 0;
+        while (done < count) {
+            ssize_t got = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return -1;
+            if (got == 0) break;
+            done += static_cast<std::size_t>(got);
+        }
+        return static_cast<std::int64_t>(done);
+    }
+
+private:
+    int fd_;
+};
+
+class FdOutputFile final : public OutputFile {
+public:
+    explicit FdOutputFile(int fd) : fd_(fd) { buffer_.reserve(buffer_size); }
+    ~FdOutputFile() override {
+        if (fd_ >= 0) close();
+    }
+
+    bool write(const void* data, std::size_t count) override {
+        const auto* bytes = static_cast<const char*>(data);
+        if (buffer_.size() + count > buffer_size) flush();
+        if (count >= buffer_size) return write_all(bytes, count) && ok_;
+        buffer_.insert(buffer_.end(), bytes, bytes + count);
+        return ok_;
+    }
+
+    bool close() override {
+        flush();
+        if (fd_ >= 0 && ::close(fd_) != 0) ok_ = false;
+        fd_ = -1;
+        return ok_;
+    }
+
+private:
+    static constexpr std::size_t buffer_size = 64 * 1024;
+
+    void flush() {
+        if (!buffer_.empty()) write_all(buffer_.data(), buffer_.size());
+        buffer_.clear();
+    }
+
+    bool write_all(const char* data, std::size_t count) {
+        while (ok_ && count > 0) {
+            ssize_t put = ::write(fd_, data, count);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) {
+                ok_ = false;
+                break;
+            }
+            data += put;
+            count -= static_cast<std::size_t>(put);
+        }
+        return ok_;
+    }
+
+    int fd_;
+    bool ok_ = true;
+    std::vector<char> buffer_;
+};
+
+}  // namespace
+
+bool file_readable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+
+std::unique_ptr<BinaryFile> open_binary(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<FdBinaryFile>(fd);
+}
+
+std::unique_ptr<TextStream> open_text(const std::string& path) {
+    std::unique_ptr<BinaryFile> file = open_binary(path);
+    if (!file) return nullptr;
+    return std::make_unique<BufferedTextStream>(std::move(file));
+}
+
+std::unique_ptr<OutputFile> create_file(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    return std::make_unique<FdOutputFile>(fd);
+}
+
+bool rename_file(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+}  // namespace common::posix

@@ -1,0 +1,104 @@
+#include "printer_sink.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace common {
+
+std::string default_printer_name(const std::string& text_file) {
+    std::string name = text_file;
+    std::size_t slash = name.rfind('/');
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.erase(dot);
+    return name + ".prn";
+}
+
+PrinterSink::PrinterSink(std::string prn, std::string text_file) : text_file_(std::move(text_file)) {
+    if (!prn.empty() && prn[0] == '|') {
+        is_pipe_ = true;
+        destination_ = prn.substr(1);
+    } else if (!prn.empty()) {
+        destination_ = std::move(prn);
+    } else {
+        destination_ = default_printer_name(text_file_);
+    }
+}
+
+PrinterSink::~PrinterSink() { close(); }
+
+void PrinterSink::fail(const std::string& reason) {
+    if (error_.empty()) {
+        error_ = (is_pipe_ ? "cannot print through command '" : "cannot print to ") +
+                 (is_pipe_ ? destination_ + "'" : destination_) + ": " + reason;
+    }
+}
+
+/*
+ * A regular file that is the text file itself (same device and inode) is
+ * never opened for writing: printing letter.prn with no PRN set would
+ * otherwise empty it before reading it.
+ */
+bool PrinterSink::open() {
+    opened_ = true;
+    if (is_pipe_) {
+        std::fflush(nullptr);
+        pipe_ = ::popen(destination_.c_str(), "w");
+        if (!pipe_) fail(std::strerror(errno));
+        return pipe_ != nullptr;
+    }
+    struct stat target {}, text {};
+    if (::stat(destination_.c_str(), &target) == 0 && ::stat(text_file_.c_str(), &text) == 0 &&
+        target.st_dev == text.st_dev && target.st_ino == text.st_ino) {
+        fail("it is the text file being printed");
+        return false;
+    }
+    fd_ = ::open(destination_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) fail(std::strerror(errno));
+    return fd_ >= 0;
+}
+
+void PrinterSink::write(const std::uint8_t* data, std::size_t count) {
+    if (failed() || count == 0) return;
+    if (!opened_ && !open()) return;
+    if (is_pipe_) {
+        if (std::fwrite(data, 1, count, pipe_) != count) fail(std::strerror(errno));
+        return;
+    }
+    while (count > 0) {
+        ssize_t put = ::write(fd_, data, count);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            fail(put < 0 ? std::strerror(errno) : "the device took no bytes");
+            return;
+        }
+        data += put;
+        count -= static_cast<std::size_t>(put);
+    }
+}
+
+bool PrinterSink::close() {
+    if (pipe_) {
+        if (std::fflush(pipe_) != 0) fail(std::strerror(errno));
+        int status = ::pclose(pipe_);
+        pipe_ = nullptr;
+        if (status == -1) {
+            fail(std::strerror(errno));
+        } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+            fail("the command exited with status " + std::to_string(WEXITSTATUS(status)));
+        } else if (WIFSIGNALED(status)) {
+            fail(std::string("the command was ended by signal ") + std::to_string(WTERMSIG(status)));
+        }
+    }
+    if (fd_ >= 0) {
+        if (::close(fd_) != 0) fail(std::strerror(errno));
+        fd_ = -1;
+    }
+    return !failed();
+}
+
+}  // namespace common

@@ -1,0 +1,58 @@
+// Where the printer byte stream goes on Linux.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace common {
+
+/// Name of the file that takes the printer stream when PRN is not set: the
+/// text file's name without its directory, its extension replaced by ".prn"
+/// ("letter.txt" gives "letter.prn", "notes" gives "notes.prn"), in the
+/// current directory.
+std::string default_printer_name(const std::string& text_file);
+
+/// The printer destination, chosen from the value of PRN:
+///   - "|command": the stream is piped into the command, run by /bin/sh
+///     (a raw print queue: PRN='|lp -d NAME -o raw');
+///   - any other non-empty value: a path, a device such as /dev/usb/lp0 or a
+///     file, created or truncated;
+///   - empty: default_printer_name(text_file).
+/// Nothing is opened before the first write, so a job that sends nothing
+/// creates nothing. A path that is the text file itself is refused rather
+/// than overwritten. After the first fault further bytes are dropped.
+class PrinterSink {
+public:
+    PrinterSink(std::string prn, std::string text_file);
+    ~PrinterSink();
+    PrinterSink(const PrinterSink&) = delete;
+    PrinterSink& operator=(const PrinterSink&) = delete;
+
+    /// Sends bytes to the destination, opening it first if need be.
+    void write(const std::uint8_t* data, std::size_t count);
+    /// True once the destination could not be opened or written.
+    bool failed() const { return !error_.empty(); }
+    /// Closes the destination (waits for a pipe's command). False when any
+    /// fault happened; error() then says what and where.
+    bool close();
+    /// One line naming the destination and the reason, or empty.
+    const std::string& error() const { return error_; }
+    /// The destination as the user would name it.
+    const std::string& destination() const { return destination_; }
+
+private:
+    bool open();
+    void fail(const std::string& reason);
+
+    std::string destination_;
+    std::string text_file_;
+    bool is_pipe_ = false;
+    bool opened_ = false;
+    int fd_ = -1;
+    std::FILE* pipe_ = nullptr;
+    std::string error_;
+};
+
+}  // namespace common

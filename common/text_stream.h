@@ -1,0 +1,43 @@
+// Text-mode reading of a file held open for the whole run.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform.h"
+
+namespace common {
+
+/// The text stream over any BinaryFile: CR LF reads as LF, a lone CR stays,
+/// 0x1A ends the text. Positions are raw byte offsets in the file, so tell()
+/// and seek() are exact even around a CR LF pair and after a push-back.
+/// Reads go through a window of window_size bytes, never one call per byte.
+class BufferedTextStream final : public TextStream {
+public:
+    static constexpr std::size_t window_size = 64 * 1024;
+
+    explicit BufferedTextStream(std::unique_ptr<BinaryFile> file);
+
+    int get() override;
+    void unget(int byte) override;
+    std::int64_t tell() override;
+    bool seek(std::int64_t position) override;
+
+private:
+    /// Byte at a file offset, or -1 past the end or on a read error.
+    int byte_at(std::int64_t offset);
+
+    std::unique_ptr<BinaryFile> file_;
+    std::vector<std::uint8_t> window_;
+    std::int64_t window_start_ = 0;    // file offset of window_[0]
+    std::int64_t window_length_ = 0;   // valid bytes in window_
+    bool failed_ = false;              // a read error ends the text for good
+
+    std::int64_t position_ = 0;        // offset of the next byte in the file
+    std::int64_t last_start_ = -1;     // where the last delivered byte began
+    int pushed_ = -1;                  // pushed-back byte, or -1
+    std::int64_t pushed_start_ = 0;    // offset that tell() gives while pushed
+};
+
+}  // namespace common
