@@ -40,8 +40,6 @@ PosixPlatform::PosixPlatform(int argc, char** argv) {
     argv0_ = argc > 0 ? argv[0] : "";
     program_name_ = argv0_.substr(argv0_.rfind('/') == std::string::npos ? 0 : argv0_.rfind('/') + 1);
     if (argc > 1) text_file_ = argv[argc - 1];
-    // A print command that goes away must show as a write error, not kill us.
-    std::signal(SIGPIPE, SIG_IGN);
 }
 
 PosixPlatform::~PosixPlatform() { restore_terminal(); }

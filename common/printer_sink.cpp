@@ -1,6 +1,7 @@
 #include "printer_sink.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,6 +47,9 @@ void PrinterSink::fail(const std::string& reason) {
 bool PrinterSink::open() {
     opened_ = true;
     if (is_pipe_) {
+        // A print command that goes away must show as a write error, not
+        // end the program before it can say so.
+        std::signal(SIGPIPE, SIG_IGN);
         std::fflush(nullptr);
         pipe_ = ::popen(destination_.c_str(), "w");
         if (!pipe_) fail(std::strerror(errno));

@@ -1,0 +1,111 @@
+#include "text_stream.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_platform.h"
+
+namespace {
+
+using testing_support::FakePlatform;
+
+// Reads everything get() delivers, the end shown as '$'.
+std::string read_all(common::TextStream& in) {
+    std::string out;
+    for (int c; (c = in.get()) >= 0;) out.push_back(static_cast<char>(c));
+    return out + "$";
+}
+
+std::unique_ptr<common::TextStream> open(FakePlatform& platform, const std::string& bytes) {
+    platform.write_file("text", bytes);
+    return platform.open_text("text");
+}
+
+TEST(TextStream, TextModeReading) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string delivered;
+    } cases[] = {
+        {"CR LF reads as LF", "a\r\nb\r\n", "a\nb\n$"},
+        {"lone CR stays", "a\rb\r", "a\rb\r$"},
+        {"CR CR LF", "\r\r\n", "\r\n$"},
+        {"0x1A ends the text", std::string("ab\x1A" "cd", 5), "ab$"},
+        {"0x1A first", std::string("\x1A" "x", 2), "$"},
+        {"empty file", "", "$"},
+        {"high bytes pass", "\xB0\xA1\x80\xFF", "\xB0\xA1\x80\xFF$"},
+    };
+    for (const Case& c : cases) {
+        FakePlatform platform;
+        auto in = open(platform, c.bytes);
+        ASSERT_TRUE(in) << c.name;
+        EXPECT_EQ(read_all(*in), c.delivered) << c.name;
+        EXPECT_EQ(in->get(), -1) << c.name << ": the end stays the end";
+    }
+}
+
+TEST(TextStream, MissingFileIsNotOpened) {
+    FakePlatform platform;
+    EXPECT_EQ(platform.open_text("nothing-here"), nullptr);
+}
+
+TEST(TextStream, SeekReturnsExactlyToAToldPosition) {
+    FakePlatform platform;
+    auto in = open(platform, "ab\r\ncd\r\nef");
+    EXPECT_EQ(in->get(), 'a');
+    EXPECT_EQ(in->get(), 'b');
+    std::int64_t before_pair = in->tell();
+    EXPECT_EQ(in->get(), '\n');
+    std::int64_t after_pair = in->tell();
+    EXPECT_EQ(after_pair, 4);
+    EXPECT_EQ(read_all(*in), "cd\nef$");
+    ASSERT_TRUE(in->seek(before_pair));
+    EXPECT_EQ(read_all(*in), "\ncd\nef$");
+    ASSERT_TRUE(in->seek(after_pair));
+    EXPECT_EQ(read_all(*in), "cd\nef$");
+}
+
+TEST(TextStream, PushBackAndTell) {
+    FakePlatform platform;
+    auto in = open(platform, "x\r\nyz");
+    EXPECT_EQ(in->get(), 'x');
+    EXPECT_EQ(in->get(), '\n');
+    in->unget('\n');
+    // The pushed-back line end is told at its CR, and comes again whole.
+    std::int64_t told = in->tell();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(in->get(), '\n');
+    EXPECT_EQ(in->get(), 'y');
+    ASSERT_TRUE(in->seek(told));
+    EXPECT_EQ(read_all(*in), "\nyz$");
+}
+
+TEST(TextStream, LookAheadThenSeekBackAndPushBack) {
+    // The word look-ahead: remember the place after b, read on, seek back,
+    // push b back; the next reads give b and the word again.
+    FakePlatform platform;
+    auto in = open(platform, "abc def");
+    int b = in->get();
+    std::int64_t after_b = in->tell();
+    EXPECT_EQ(in->get(), 'b');
+    EXPECT_EQ(in->get(), 'c');
+    EXPECT_EQ(in->get(), ' ');
+    ASSERT_TRUE(in->seek(after_b));
+    in->unget(b);
+    EXPECT_EQ(in->tell(), 0);
+    EXPECT_EQ(read_all(*in), "abc def$");
+}
+
+TEST(TextStream, PairsAcrossTheReadWindow) {
+    // A CR LF pair split by the end of a read window still reads as one LF.
+    FakePlatform platform;
+    std::string text(common::BufferedTextStream::window_size - 1, 'a');
+    text += "\r\nz";
+    auto in = open(platform, text);
+    std::string got = read_all(*in);
+    EXPECT_EQ(got.size(), text.size());  // one byte fewer, plus the '$'
+    EXPECT_EQ(got.substr(got.size() - 3), "\nz$");
+    ASSERT_TRUE(in->seek(static_cast<std::int64_t>(text.size()) - 3));
+    EXPECT_EQ(read_all(*in), "\nz$");
+}
+
+}  // namespace
