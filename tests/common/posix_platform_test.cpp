@@ -48,7 +48,9 @@ TEST(PosixPlatform, ProgramPathIsTheRunningExecutable) {
     std::string path = platform.program_path();
     EXPECT_EQ(path.substr(path.rfind('/') + 1), "common_tests");
     EXPECT_GE(platform.system_major_version(), 3);
-    if (!::isatty(0)) EXPECT_FALSE(platform.key_waiting()) << "bytes that are not typed are not keys";
+    if (!::isatty(0)) {
+        EXPECT_FALSE(platform.key_waiting()) << "bytes that are not typed are not keys";
+    }
 }
 
 }  // namespace
