@@ -1,0 +1,176 @@
+// Times the printing programs on a text, against the floor of writing the
+// same bytes, and prints one table.
+//
+//   morvin_bench [--runs N] TEXT...
+//
+// For each text and each job: the wall time of the whole process (minimum and
+// median of N runs after one warm-up), the floor (a plain buffered copy of
+// the job's printer stream to a file beside it, timed in the same run),
+// their ratio, printer megabytes per second, pages per second and the peak
+// resident memory. The programs are taken from the folder this tool is in,
+// with the fonts made there; the printer stream goes to a file (PRN).
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Job {
+    std::string label;
+    std::vector<std::string> argv;  // program and options; the text is added
+    bool renders = false;           // reads a printer stream, writes pages
+};
+
+struct Run {
+    double seconds = 0;
+    long peak_kib = 0;
+    int status = 0;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Runs argv in folder with PRN set, standard input and output closed off.
+Run run_process(const std::vector<std::string>& argv, const fs::path& folder, const fs::path& prn) {
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(folder.c_str()) != 0) ::_exit(127);
+        ::setenv("PRN", prn.c_str(), 1);
+        int null_fd = ::open("/dev/null", O_RDWR);
+        ::dup2(null_fd, 0);
+        ::dup2(null_fd, 1);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
+    Run run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.peak_kib = usage.ru_maxrss;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+// The floor: copies from to a new file with a 64 KiB buffer, as a plain
+// buffered copy would, and returns the seconds it took.
+double copy_file(const fs::path& from, const fs::path& to) {
+    auto start = std::chrono::steady_clock::now();
+    int in = ::open(from.c_str(), O_RDONLY);
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    std::vector<char> buffer(64 * 1024);
+    for (ssize_t n; (n = ::read(in, buffer.data(), buffer.size())) > 0;)
+        if (::write(out, buffer.data(), static_cast<std::size_t>(n)) != n) break;
+    ::close(in);
+    ::close(out);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+long count_pages(const fs::path& stream) {
+    std::FILE* f = std::fopen(stream.c_str(), "rb");
+    if (!f) return 0;
+    long pages = 0;
+    for (int c; (c = std::fgetc(f)) != EOF;) pages += c == 0x0C;
+    std::fclose(f);
+    return pages;
+}
+
+long count_files(const fs::path& folder, const std::string& extension) {
+    long n = 0;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored))
+        n += entry.path().extension() == extension;
+    return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 5;
+    std::vector<fs::path> texts;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else {
+            texts.push_back(fs::absolute(argv[i]));
+        }
+    }
+    if (texts.empty()) {
+        std::fprintf(stderr, "usage: morvin_bench [--runs N] TEXT...\n");
+        return 2;
+    }
+    fs::path bin = fs::canonical("/proc/self/exe").parent_path();
+    std::vector<Job> jobs = {
+        {"morvin24", {(bin / "morvin24").string()}},
+        {"morvin9 draft", {(bin / "morvin9").string()}},
+        {"morvin9 /q", {(bin / "morvin9").string(), "/q"}},
+        {"hzout", {(bin / "hzout").string()}},
+        {"prnview (24-pin)", {(bin / "prnview").string(), "--out", "pages"}, true},
+    };
+    fs::path work = fs::temp_directory_path() / ("morvin-bench-" + std::to_string(::getpid()));
+    fs::create_directories(work);
+
+    // morvin9 makes its ziku16 on its first run where there is none.
+    run_process({(bin / "morvin9").string(), texts[0].string()}, work, work / "first.prn");
+
+    std::printf("%-18s %-10s %9s %9s %9s %9s %7s %9s %9s %9s\n", "job", "text", "min s", "median s",
+                "floor s", "floor med", "ratio", "MB/s", "pages/s", "peak MiB");
+    for (const fs::path& text : texts) {
+        fs::path last_24pin = work / "last-24pin.prn";
+        for (const Job& job : jobs) {
+            if (!fs::exists(job.argv[0])) continue;
+            fs::path prn = work / "job.prn";
+            std::vector<std::string> argv_full = job.argv;
+            argv_full.push_back(job.renders ? last_24pin.string() : text.string());
+            std::vector<double> times, floors;
+            long peak = 0;
+            int status = 0;
+            for (int r = 0; r <= runs; ++r) {
+                fs::remove_all(work / "pages");
+                Run run = run_process(argv_full, work, prn);
+                status = run.status;
+                if (r == 0) continue;  // warm-up
+                times.push_back(run.seconds);
+                peak = std::max(peak, run.peak_kib);
+                if (!job.renders) floors.push_back(copy_file(prn, work / "floor.prn"));
+            }
+            double bytes = job.renders ? 0 : static_cast<double>(fs::file_size(prn));
+            long pages = job.renders ? count_files(work / "pages", ".png") : count_pages(prn);
+            double t_min = *std::min_element(times.begin(), times.end());
+            double t_med = median(times);
+            char floor_min[16] = "-", floor_med[16] = "-", ratio[16] = "-", rate[16] = "-";
+            if (!floors.empty()) {
+                std::snprintf(floor_min, sizeof floor_min, "%.4f", *std::min_element(floors.begin(), floors.end()));
+                std::snprintf(floor_med, sizeof floor_med, "%.4f", median(floors));
+                std::snprintf(ratio, sizeof ratio, "%.2f", t_med / median(floors));
+                std::snprintf(rate, sizeof rate, "%.1f", bytes / 1e6 / t_med);
+            }
+            std::printf("%-18s %-10s %9.4f %9.4f %9s %9s %7s %9s %9.0f %9.1f%s\n", job.label.c_str(),
+                        text.filename().string().substr(0, 10).c_str(), t_min, t_med, floor_min, floor_med,
+                        ratio, rate, pages / t_med, peak / 1024.0,
+                        status == 0 ? "" : ("  (exit status " + std::to_string(status) + ")").c_str());
+            if (job.label == "morvin24") fs::copy_file(prn, last_24pin, fs::copy_options::overwrite_existing);
+        }
+    }
+    fs::remove_all(work);
+    return 0;
+}
