@@ -1,0 +1,83 @@
+// Drawing characters into the two band buffers.
+#include <algorithm>
+
+#include "ascii_font.h"
+#include "gb2312.h"
+#include "job.h"
+
+namespace hzout {
+
+namespace {
+
+constexpr int tab = 0x09;
+constexpr int ascii_font_base = 0x20;  // code of ascii_font[0], the space
+constexpr int first_ascii_glyph = 0x21;
+constexpr int last_ascii_glyph = 0x7E;
+constexpr int glyph_dots = 16;  // rows and columns of a ziku glyph
+
+/// Turns one ziku record (16 rows of 2 bytes, bit 7 the leftmost column)
+/// into printer columns at x: row y sets bit 0x80 >> (y mod 8) of column
+/// byte x + k in the upper band for rows 0-7, the lower band for rows 8-15.
+/// Columns at or past `columns` are left out.
+void draw_ziku_record(Job& job, const std::uint8_t* record, int x, int columns) {
+    for (int y = 0; y < glyph_dots; ++y) {
+        std::uint8_t* band = (y < 8 ? job.upper_band.get() : job.lower_band.get()) + x;
+        auto dot = static_cast<std::uint8_t>(0x80 >> (y % 8));
+        unsigned row = (unsigned{record[2 * y]} << 8) | record[2 * y + 1];
+        for (int k = 0; row != 0 && k < columns; ++k, row = (row << 1) & 0xFFFF)
+            if (row & 0x8000) band[k] |= dot;
+    }
+}
+
+/// Turns one ascii_font glyph (14 rows, bit 7 the leftmost column) into
+/// columns at x. Rows 0-6 go to print rows 1-7 of the upper band, rows 7-13
+/// to print rows 8-14 of the lower band: the glyph sits one dot below the
+/// top of the line. Columns at or past `columns` are left out.
+void draw_ascii_glyph(Job& job, const std::uint8_t* glyph, int x, int columns) {
+    for (int r = 0; r < common::ascii_glyph_rows; ++r) {
+        std::uint8_t* band = (r < 7 ? job.upper_band.get() : job.lower_band.get()) + x;
+        auto dot = static_cast<std::uint8_t>(r < 7 ? 0x40 >> r : 0x80 >> (r - 7));
+        unsigned row = glyph[r];
+        for (int k = 0; row != 0 && k < columns; ++k, row = (row << 1) & 0xFF)
+            if (row & 0x80) band[k] |= dot;
+    }
+}
+
+}  // namespace
+
+/*
+ * A pair (second byte not 0) takes an 18-dot cell and a single byte a 9-dot
+ * cell, whether or not there is a glyph to draw: pairs without a ziku
+ * record (lead bytes 0xA8-0xAF and from 0xF8, second bytes outside
+ * 0xA1-0xFE, a lead byte at the end of the text) and the single bytes 0x7F
+ * to 0xFF, which ascii_font does not hold, are blank cells. Spaces and
+ * control codes are blank cells too; a form feed starts no page.
+ *
+ * A tab moves to the next multiple of 72 dots counted from the buffers'
+ * left edge (margin included), at least 10 dots on. It can carry dot_column
+ * past the bands; send_line copes with that.
+ *
+ * Only the part of a glyph that lies inside the bands is drawn. The line
+ * reader always leaves room for a whole cell; the page-number line may not.
+ */
+void draw_character(Job& job, int code, int second) {
+    int x = job.dot_column;
+    int room = std::max(job.bitmap_width - x, 0);
+    if (second != single_byte) {
+        job.dot_column += cell_dots;
+        if (!common::has_record(code, second)) return;
+        std::size_t offset = static_cast<std::size_t>(common::glyph_index(code, second)) * ziku_record_bytes;
+        if (!job.font.holds(offset, ziku_record_bytes)) return;
+        draw_ziku_record(job, job.font.data() + offset, x, std::min(room, glyph_dots));
+        return;
+    }
+    job.dot_column += half_cell_dots;
+    if (code == tab) {
+        job.dot_column += tab_stop_dots;
+        job.dot_column -= job.dot_column % tab_stop_dots;
+    } else if (code >= first_ascii_glyph && code <= last_ascii_glyph) {
+        draw_ascii_glyph(job, common::ascii_font[code - ascii_font_base], x, std::min(room, half_cell_dots - 1));
+    }
+}
+
+}  // namespace hzout

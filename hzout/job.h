@@ -1,0 +1,170 @@
+// hzout: settings, job state and the stages that work on them.
+//
+// hzout prints a text file of ASCII and GB2312 characters on a 9-pin printer.
+// Every character is drawn as graphics: GB2312 characters as 16x16 glyphs
+// read straight from the font file `ziku` (stored by rows, turned into
+// printer columns as they are drawn), ASCII from the built-in 8x14 font. A
+// printed line is 16 dots high and goes out as two 8-dot bands.
+//
+// One Job is built for the run and passed by reference to every stage.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "load_whole_file.h"
+#include "platform.h"
+#include "printer_port.h"
+
+namespace hzout {
+
+// --- Units and defaults ---------------------------------------------------
+
+/// Width of a GB2312 character cell, in dots (16 glyph columns, 2 blank).
+/// The settings count characters in these cells.
+inline constexpr int cell_dots = 18;
+/// Width of a single-byte character cell, in dots (8 glyph columns, 1 blank).
+inline constexpr int half_cell_dots = 9;
+/// Distance between tab stops, in dots from the left edge of the buffers.
+inline constexpr int tab_stop_dots = 72;
+
+/// Default left margin, in characters (72 dots).
+inline constexpr int default_left_margin = 4;
+/// Default length of a printed line, in characters (810 dots).
+inline constexpr int default_line_length = 45;
+/// Default number of printed text lines per page.
+inline constexpr int default_page_length = 27;
+/// Printed text lines per page set by "/24".
+inline constexpr int short_page_length = 22;
+
+/// Largest band buffer, in bytes: the header's column count and dot_column
+/// stay within 16 bits.
+inline constexpr int max_bitmap_width = 32767;
+/// Largest number of printed lines per page.
+inline constexpr int max_page_length = 32767;
+
+/// Length of a whole ziku font: 7426 records of 32 bytes.
+inline constexpr std::size_t ziku_length = 237632;
+/// Bytes of one ziku record: 16 rows of 2 bytes.
+inline constexpr int ziku_record_bytes = 32;
+
+/// Line spacing while lines are printed, in 1/72 inch: one 8-dot band.
+inline constexpr int band_spacing = 8;
+/// Line spacing of the filler feeds at the foot of a numbered page, in
+/// 1/72 inch: the height of one printed line (three band feeds).
+inline constexpr int filler_spacing = 24;
+/// Line spacing left behind at the end of the job, in 1/72 inch (6 lpi).
+inline constexpr int closing_spacing = 12;
+
+/// read_line: a line was drawn into the bands.
+inline constexpr int line_drawn = 0;
+/// read_line: the line began with the page-break marker; nothing was drawn.
+inline constexpr int page_break_read = 1;
+
+/// Second byte that draw_character takes for a single-byte character.
+inline constexpr int single_byte = 0;
+/// Second byte of a lead byte that was the last byte of the text.
+inline constexpr int end_of_text = -1;
+
+// --- Settings and job state -------------------------------------------------
+
+/// The layout as the options give it. Checked by check_settings before use.
+struct Settings {
+    int left_margin = default_left_margin;  ///< characters (18 dots) before the text
+    int line_length = default_line_length;  ///< characters (18 dots) of text per line
+    int page_length = default_page_length;  ///< printed text lines per page
+    bool page_numbering = true;              ///< print "(n)" at the foot of each page
+    int ibm_mode_commands = 0;  ///< "/ibm" options given: ESC 2 sent after every ESC A
+};
+
+/// Everything one run works on. Lives for the whole run.
+struct Job {
+    explicit Job(common::Platform& p) : platform(p), printer(p) {}
+
+    common::Platform& platform;
+    Settings settings;
+
+    std::unique_ptr<common::TextStream> input_file;  ///< the text, in text mode
+    int dot_column = 0;    ///< dots from the buffers' left edge (margin included)
+    int bitmap_width = 0;  ///< bytes of each band buffer
+    std::unique_ptr<std::uint8_t[]> upper_band;  ///< dot rows 0-7, bit 7 the top row
+    std::unique_ptr<std::uint8_t[]> lower_band;  ///< dot rows 8-15, bit 7 the top row
+    common::FontBlock font;  ///< the whole ziku, record i at byte 32 x i
+    bool more_text = true;   ///< false once the line reader met the end of the text
+    int page_number = 1;     ///< number printed at the foot of the next page
+
+    /// ESC A n followed by ESC 2 once for each "/ibm"; n is filled in at
+    /// every send.
+    std::vector<std::uint8_t> line_spacing_sequence;
+    common::PrinterPort printer;  ///< every printer byte goes through here
+};
+
+// --- job_setup.cpp ----------------------------------------------------------
+
+/// Prints the option help on the console.
+void show_option_help(common::Platform& platform);
+
+/// Reads the options args[1] .. args[size-2] into settings. Returns "" when
+/// all were taken, else the message that names the first unknown option.
+std::string read_options(const std::vector<std::string>& args, Settings& settings);
+
+/// Returns "" when the settings can be printed with, else the message that
+/// says which one cannot.
+std::string check_settings(const Settings& settings);
+
+/// Start-up: options, text file, band buffers, font. Returns
+/// common::success_status with the job ready for the page loop, or
+/// common::failure_status after printing the one message (nothing has been
+/// sent to the printer then).
+int set_up_job(Job& job, const std::vector<std::string>& args);
+
+// --- page_loop.cpp ----------------------------------------------------------
+
+/// The whole program: start-up, every page, the closing line spacing.
+/// args[0] is the program name as typed, args.back() the text file. Returns
+/// the exit status: 0 for a complete job, 255 for the usage text and every
+/// start-up failure.
+int run(common::Platform& platform, const std::vector<std::string>& args);
+
+/// Prints every page until the text ends, then the closing line spacing.
+void print_pages(Job& job);
+
+/// Draws "(n)" centred under the line and sends it as a printed line.
+void print_page_number(Job& job, int n);
+
+// --- line_reader.cpp --------------------------------------------------------
+
+/// Reads one printed line of text and draws it into the bands. Returns
+/// page_break_read when the line began with the page-break marker (bands
+/// untouched), else line_drawn. Clears more_text at the end of the text.
+int read_line(Job& job);
+
+// --- glyph_render.cpp -------------------------------------------------------
+
+/// Draws one character with its left edge at dot_column and advances
+/// dot_column: 18 dots for a pair (second byte not single_byte), 9 for a
+/// single byte, to the next tab stop for a tab. Never writes outside the
+/// bands.
+void draw_character(Job& job, int code, int second);
+
+// --- printer_output.cpp -----------------------------------------------------
+
+/// Builds the line-spacing sequence: ESC A n and one ESC 2 per "/ibm".
+void make_line_spacing_sequence(Job& job);
+/// Sends count bytes of data (nothing when count is 0 or less).
+void send_bytes(Job& job, const std::uint8_t* data, int count);
+/// Sends CR LF: back to the left edge, paper on by the current line spacing.
+void send_crlf(Job& job);
+/// ESC L n1 n2: 8-dot bit image at 120 dots per inch, n columns follow.
+void send_bit_image_header(Job& job, int n);
+/// ESC A n (+ ESC 2 per "/ibm"): line spacing of n/72 inch.
+void set_line_spacing(Job& job, int n);
+/// Form feed: to the top of the next page.
+void form_feed(Job& job);
+/// Sends the drawn columns of both bands, each followed by CR LF, and puts
+/// dot_column back at the left margin.
+void send_line(Job& job);
+
+}  // namespace hzout

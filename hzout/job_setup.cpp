@@ -1,0 +1,148 @@
+// Start-up: options, text file, band buffers and the font.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "job.h"
+#include "options.h"
+
+namespace hzout {
+
+namespace {
+
+constexpr const char* usage_text = "usage: hzout [options] <filename>\n";
+constexpr const char* input_missing_text = "\ninput file does not exist.";
+constexpr const char* font_missing_text = "ziku not in directory";
+constexpr const char* font_short_text = "ziku is damaged: shorter than 237632 bytes";
+constexpr const char* no_memory_text = "not enough memory for the line buffers";
+constexpr const char* font_name = "ziku";
+
+/// Value of an "=" option: the number after the 4-character prefix, held
+/// within the range of int so that check_settings sees how far out it is.
+int option_value(const std::string& arg) {
+    common::DecimalValue v = common::read_decimal(std::string_view(arg).substr(4));
+    return static_cast<int>(std::clamp<std::int64_t>(v.value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+/// Directory of the program followed by "ziku"; the bare name when the
+/// program's path has no directory.
+std::string font_path(common::Platform& platform) {
+    std::string path = platform.program_path();
+    std::size_t slash = path.rfind(common::directory_separator);
+    if (slash == std::string::npos) return font_name;
+    return path.substr(0, slash + 1) + font_name;
+}
+
+}  // namespace
+
+void show_option_help(common::Platform& platform) {
+    platform.console("The options are:\n");
+    platform.console("/ibm\tfor IBM print mode\n");
+    platform.console("/np\tdo not put page number at bottom of the page\n");
+    platform.console("/lf=n\tset left margin in number of characters\n");
+    platform.console("/ll=n\tset line length in number of characters\n");
+    platform.console("/ln=n\tset number of lines per page\n");
+}
+
+/*
+ * Each argument is tested against the options in turn and the first match
+ * wins. "/24" is compared exactly, the others ignoring letter case. A bare
+ * "/lf=", "/ln=" or "/ll=" is accepted and changes nothing. Later options
+ * override earlier ones, so "/24" and "/ln=n" win by position. "/24" is kept
+ * out of the option help on purpose.
+ */
+std::string read_options(const std::vector<std::string>& args, Settings& settings) {
+    for (std::size_t i = 1; i + 1 < args.size(); ++i) {
+        const std::string& arg = args[i];
+        bool has_value = arg.size() > 4;
+        if (arg == "/24") {
+            settings.page_length = short_page_length;
+        } else if (common::equals_ignoring_case(arg, "/ibm")) {
+            ++settings.ibm_mode_commands;
+        } else if (common::equals_ignoring_case(arg, "/np")) {
+            settings.page_numbering = false;
+        } else if (common::starts_with_ignoring_case(arg, "/lf=")) {
+            if (has_value) settings.left_margin = option_value(arg);
+        } else if (common::starts_with_ignoring_case(arg, "/ln=")) {
+            if (has_value) settings.page_length = option_value(arg);
+        } else if (common::starts_with_ignoring_case(arg, "/ll=")) {
+            if (has_value) settings.line_length = option_value(arg);
+        } else {
+            return "option " + arg + " does not exist";
+        }
+    }
+    return "";
+}
+
+/*
+ * The bounds a job can print with: a margin of no negative width, at least
+ * one character per line (two with page numbers, where the number line
+ * needs its parentheses), at least one line per page, and band buffers
+ * whose width stays within 16 bits. Values far out of 16 bits arrive
+ * clamped to int and fail here too.
+ */
+std::string check_settings(const Settings& settings) {
+    if (settings.left_margin < 0) return "left margin (/lf=n) must not be negative";
+    if (settings.line_length < 1) return "line length (/ll=n) must be at least 1";
+    if (settings.page_numbering && settings.line_length < 2)
+        return "line length (/ll=n) must be at least 2 when page numbers are printed";
+    if (settings.page_length < 1 || settings.page_length > max_page_length)
+        return "lines per page (/ln=n) must be from 1 to 32767";
+    std::int64_t width = (std::int64_t{settings.left_margin} + settings.line_length) * cell_dots + 1;
+    if (width > max_bitmap_width)
+        return "left margin and line length together must not exceed 1820 characters";
+    return "";
+}
+
+/*
+ * The order is fixed: arguments, options, their bounds, the text file, the
+ * band buffers, the font. The font is looked for in the program's own
+ * directory only. Every failure prints one message and sends nothing.
+ */
+int set_up_job(Job& job, const std::vector<std::string>& args) {
+    common::Platform& platform = job.platform;
+    if (args.size() < 2) {
+        platform.console(usage_text);
+        show_option_help(platform);
+        return common::failure_status;
+    }
+    std::string message = read_options(args, job.settings);
+    if (message.empty()) message = check_settings(job.settings);
+    if (!message.empty()) {
+        platform.console(message);
+        return common::failure_status;
+    }
+    const Settings& s = job.settings;
+    make_line_spacing_sequence(job);
+
+    job.input_file = platform.open_text(args.back());
+    if (!job.input_file) {
+        platform.console(input_missing_text);
+        return common::failure_status;
+    }
+
+    job.dot_column = s.left_margin * cell_dots;
+    job.bitmap_width = (s.left_margin + s.line_length) * cell_dots + 1;
+    auto bytes = static_cast<std::size_t>(job.bitmap_width);
+    job.upper_band = platform.allocate(bytes);
+    if (job.upper_band) job.lower_band = platform.allocate(bytes);
+    if (!job.lower_band) {
+        platform.console(no_memory_text);
+        return common::failure_status;
+    }
+
+    if (common::load_whole_file(platform, font_path(platform), job.font) != common::LoadResult::loaded) {
+        platform.console(font_missing_text);
+        return common::failure_status;
+    }
+    // Every stored record is read without a further bounds check, so a
+    // font that lacks some of them is refused here.
+    if (job.font.file_length() < ziku_length) {
+        platform.console(font_short_text);
+        return common::failure_status;
+    }
+    return common::success_status;
+}
+
+}  // namespace hzout

@@ -1,0 +1,199 @@
+// Start-up of hzout: options, messages, ranges and where ziku is looked for.
+#include <gtest/gtest.h>
+
+#include "hzout_test_support.h"
+#include "job.h"
+#include "synthetic_fonts.h"
+
+namespace {
+
+using hzout_testing::HzoutMachine;
+
+const std::string option_help =
+    "The options are:\n"
+    "/ibm\tfor IBM print mode\n"
+    "/np\tdo not put page number at bottom of the page\n"
+    "/lf=n\tset left margin in number of characters\n"
+    "/ll=n\tset line length in number of characters\n"
+    "/ln=n\tset number of lines per page\n";
+
+struct StartFailure {
+    const char* name;
+    std::vector<std::string> args;  // after the program name
+    std::string console;
+};
+
+// Every start-up failure: one message, status 255, nothing to the printer.
+TEST(HzoutStart, EveryFailurePrintsItsMessageAndSendsNothing) {
+    const StartFailure cases[] = {
+        {"no file name", {}, "usage: hzout [options] <filename>\n" + option_help},
+        {"unknown option", {"/x", "text.txt"}, "option /x does not exist"},
+        {"/24 exact only", {"/24x", "text.txt"}, "option /24x does not exist"},
+        {"/24 with a trailing blank", {"/NP", "/24 ", "text.txt"}, "option /24  does not exist"},
+        {"file name before an option", {"text.txt", "/np"}, "option text.txt does not exist"},
+        {"first unknown option named", {"/np", "/y", "/z", "text.txt"}, "option /y does not exist"},
+        {"missing text file", {"missing.txt"}, "\ninput file does not exist."},
+        {"negative margin", {"/lf=-1", "text.txt"}, "left margin (/lf=n) must not be negative"},
+        {"line length 0", {"/ll=0", "/np", "text.txt"}, "line length (/ll=n) must be at least 1"},
+        {"line length 1 with numbers", {"/ll=1", "text.txt"},
+         "line length (/ll=n) must be at least 2 when page numbers are printed"},
+        {"no lines per page", {"/ln=0", "text.txt"}, "lines per page (/ln=n) must be from 1 to 32767"},
+        {"lines per page beyond 16 bits", {"/ln=32768", "text.txt"},
+         "lines per page (/ln=n) must be from 1 to 32767"},
+        {"band buffers beyond 16 bits", {"/lf=1800", "/ll=21", "text.txt"},
+         "left margin and line length together must not exceed 1820 characters"},
+        {"margin far beyond 16 bits", {"/lf=99999999999999", "text.txt"},
+         "left margin and line length together must not exceed 1820 characters"},
+        {"margin far below 16 bits", {"/lf=-99999999999999", "text.txt"},
+         "left margin (/lf=n) must not be negative"},
+    };
+    for (const StartFailure& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::FakePlatform p;
+        p.program = p.current_directory.file("hzout");
+        p.write_file("ziku", testing_support::synthetic_ziku());
+        p.write_file("text.txt", "A\n");
+        std::vector<std::string> args{"hzout"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(hzout::run(p, args), 255);
+        EXPECT_EQ(p.console_text, c.console);
+        EXPECT_EQ(p.printer, "");
+    }
+}
+
+TEST(HzoutStart, FontFailuresPrintTheirMessageAndSendNothing) {
+    struct Case {
+        const char* name;
+        std::string font;  // empty: no ziku at all
+        std::size_t memory_limit;
+        std::string console;
+    };
+    const std::string whole = testing_support::synthetic_ziku();
+    const Case cases[] = {
+        {"no ziku", "", static_cast<std::size_t>(-1), "ziku not in directory"},
+        {"no memory for ziku", whole, 100000, "ziku not in directory"},
+        {"no memory for the bands", whole, 100, "not enough memory for the line buffers"},
+        {"ziku one byte short", whole.substr(0, 237631), static_cast<std::size_t>(-1),
+         "ziku is damaged: shorter than 237632 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HzoutMachine m;
+        if (c.font.empty()) m.platform.remove_file("ziku");
+        else m.set_font(c.font);
+        m.platform.memory_limit = c.memory_limit;
+        EXPECT_EQ(m.run({}, "A\n"), 255);
+        EXPECT_EQ(m.platform.console_text, c.console);
+        EXPECT_EQ(m.platform.printer, "");
+    }
+}
+
+TEST(HzoutStart, EmptyZikuFileIsRefusedAsDamaged) {
+    HzoutMachine m;
+    m.set_font("");
+    EXPECT_EQ(m.run({}, "A\n"), 255);
+    EXPECT_EQ(m.platform.console_text, "ziku is damaged: shorter than 237632 bytes");
+    EXPECT_EQ(m.platform.printer, "");
+}
+
+TEST(HzoutStart, LongerZikuIsTakenAndSuccessIsSilent) {
+    HzoutMachine m;
+    m.set_font(testing_support::synthetic_ziku() + std::string(100, '\x55'));
+    EXPECT_EQ(m.run({}, ""), 0);
+    EXPECT_EQ(m.platform.console_text, "");
+    EXPECT_NE(m.platform.printer, "");
+}
+
+// Bounds that are just inside are taken.
+TEST(HzoutStart, SettingsAtTheirBoundsAreTaken) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"/lf=0"}, {"/ll=1", "/np"}, {"/ll=2"}, {"/ln=1"}, {"/ln=32767"}, {"/lf=1776", "/ll=44"},
+        {"/lf=-1", "/lf=3"},  // a later option overrides an earlier bad one
+    };
+    for (const auto& options : cases) {
+        SCOPED_TRACE(options.front());
+        HzoutMachine m;
+        EXPECT_EQ(m.run(options, "A"), 0);
+        EXPECT_EQ(m.platform.console_text, "");
+    }
+}
+
+// ziku is looked for in the program's own directory and nowhere else.
+TEST(HzoutStart, ZikuIsLookedForNextToTheProgramOnly) {
+    struct Case {
+        std::string program;
+        std::string font_path;
+    };
+    const Case cases[] = {
+        {"/opt/morvin/bin/hzout", "/opt/morvin/bin/ziku"},
+        {"/nowhere/at all/hzout", "/nowhere/at all/ziku"},
+        {"./hzout", "./ziku"},
+        {"/hzout", "/ziku"},
+        {"hzout", "ziku"},  // no directory: the current one
+        {"", "ziku"},       // path unknown: the current one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        HzoutMachine m;
+        m.platform.program = c.program;
+        m.run({"/np"}, "");
+        EXPECT_EQ(m.platform.paths_asked, (std::vector<std::string>{"text.txt", c.font_path}));
+    }
+}
+
+TEST(HzoutStart, ZikuInTheCurrentDirectoryIsNotFoundFromElsewhere) {
+    HzoutMachine m;  // ziku in the current directory
+    m.platform.program = "/opt/elsewhere/hzout";
+    EXPECT_EQ(m.run({}, "A"), 255);
+    EXPECT_EQ(m.platform.console_text, "ziku not in directory");
+}
+
+struct OptionCase {
+    std::vector<std::string> options;
+    hzout::Settings expected;
+};
+
+hzout::Settings settings(int lf, int ll, int ln, bool numbers = true, int ibm = 0) {
+    hzout::Settings s;
+    s.left_margin = lf;
+    s.line_length = ll;
+    s.page_length = ln;
+    s.page_numbering = numbers;
+    s.ibm_mode_commands = ibm;
+    return s;
+}
+
+TEST(HzoutOptions, EachOptionSetsItsSetting) {
+    const OptionCase cases[] = {
+        {{}, settings(4, 45, 27)},
+        {{"/LF=8"}, settings(8, 45, 27)},
+        {{"/Ibm"}, settings(4, 45, 27, true, 1)},
+        {{"/ibm", "/IBM", "/ibm"}, settings(4, 45, 27, true, 3)},
+        {{"/NP"}, settings(4, 45, 27, false)},
+        {{"/lf="}, settings(4, 45, 27)},
+        {{"/ll=", "/ln="}, settings(4, 45, 27)},
+        {{"/lf=abc"}, settings(0, 45, 27)},
+        {{"/ll=30abc"}, settings(4, 30, 27)},
+        {{"/lf= \t+7"}, settings(7, 45, 27)},
+        {{"/Ln=-3"}, settings(4, 45, -3)},
+        {{"/24"}, settings(4, 45, 22)},
+        {{"/ln=40", "/24"}, settings(4, 45, 22)},
+        {{"/24", "/ln=40"}, settings(4, 45, 40)},
+        {{"/lf=9", "/lf=2"}, settings(2, 45, 27)},
+    };
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        std::vector<std::string> args{"hzout"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("text.txt");
+        hzout::Settings s;
+        EXPECT_EQ(hzout::read_options(args, s), "");
+        EXPECT_EQ(s.left_margin, c.expected.left_margin);
+        EXPECT_EQ(s.line_length, c.expected.line_length);
+        EXPECT_EQ(s.page_length, c.expected.page_length);
+        EXPECT_EQ(s.page_numbering, c.expected.page_numbering);
+        EXPECT_EQ(s.ibm_mode_commands, c.expected.ibm_mode_commands);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+// Whole jobs through the fake: pages, their feet, numbers and form feeds.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "byte_compare.h"
+#include "gb2312.h"
+#include "hzout_test_support.h"
+#include "synthetic_fonts.h"
+
+namespace {
+
+using hzout_testing::Bands;
+using hzout_testing::Expected;
+using hzout_testing::HzoutMachine;
+using hzout_testing::Layout;
+using testing_support::bytes;
+using testing_support::synthetic_record16;
+
+/// A printed line holding single-byte text from the margin on.
+Bands ascii_line(const Layout& l, const std::string& text) {
+    Bands b(l.width());
+    int x = l.margin_dots();
+    for (char c : text) {
+        b.ascii(x, static_cast<unsigned char>(c));
+        x += 9;
+    }
+    return b;
+}
+
+/// Expected stream of a text whose printed lines are the given single-byte
+/// lines, paged as the layout says (no page-break markers).
+std::string paged(const Layout& l, const std::vector<std::string>& lines) {
+    Expected e(l);
+    int page = 1;
+    std::size_t i = 0;
+    do {
+        e.page_start();
+        int on_page = 0;
+        for (; on_page < l.page_length && i < lines.size(); ++on_page, ++i)
+            e.line(ascii_line(l, lines[i]), l.margin_dots() + 9 * static_cast<int>(lines[i].size()));
+        e.page_end(on_page, page++);
+    } while (i < lines.size());
+    e.job_end();
+    return e.bytes;
+}
+
+// The smallest job: ESC A 8, the two bands with the margin columns, each
+// followed by CR LF, the extra CR LF, the form feed and ESC A 12.
+TEST(HzoutJob, ShortJobStream) {
+    HzoutMachine m;
+    ASSERT_EQ(m.run({"/np"}, "\xB0\xA1" "A"), 0);
+    Layout l;
+    l.page_numbers = false;
+    Bands b(l.width());
+    b.ziku(72, synthetic_record16(658));
+    b.ascii(90, 'A');
+    std::string expected = bytes({0x1B, 0x41, 8}) + bytes({0x1B, 0x4C, 99, 0}) + b.upper.substr(0, 99) +
+                           bytes({0x0D, 0x0A}) + bytes({0x1B, 0x4C, 99, 0}) + b.lower.substr(0, 99) +
+                           bytes({0x0D, 0x0A, 0x0D, 0x0A, 0x0C, 0x1B, 0x41, 12});
+    EXPECT_BYTES(expected, m.platform.printer);
+}
+
+struct JobCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::string text;
+    Layout layout;
+    std::vector<std::string> lines;  // printed single-byte lines
+};
+
+Layout layout(int pl = 27, bool numbers = true, int ibm = 0, int lf = 4, int ll = 45) {
+    Layout l;
+    l.page_length = pl;
+    l.page_numbers = numbers;
+    l.ibm = ibm;
+    l.left_margin = lf;
+    l.line_length = ll;
+    return l;
+}
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+std::vector<std::string> lines_of(const std::string& line, int n, std::vector<std::string> tail = {}) {
+    std::vector<std::string> v(static_cast<std::size_t>(n), line);
+    v.insert(v.end(), tail.begin(), tail.end());
+    return v;
+}
+
+TEST(HzoutJob, PagesFeetAndNumbers) {
+    const JobCase cases[] = {
+        // page length and feet
+        {"empty text: one blank line, numbered", {}, "", layout(), {""}},
+        {"short page filled up", {}, "A\nB\nC", layout(), {"A", "B", "C"}},
+        {"27 lines then more", {}, repeat("A\n", 27) + "B", layout(), lines_of("A", 27, {"B"})},
+        {"last line end on a full page", {}, repeat("A\n", 27), layout(), lines_of("A", 27, {""})},
+        {"three pages", {"/ln=2"}, "A\nB\nC\nD\nE", layout(2), {"A", "B", "C", "D", "E"}},
+        {"no page numbers", {"/np"}, "A\nB", layout(27, false), {"A", "B"}},
+        {"no numbers, pages still counted", {"/np", "/ln=1"}, "A\nB", layout(1, false), {"A", "B"}},
+        // "/ibm" follows every line-spacing command
+        {"ibm once", {"/ibm"}, "A", layout(27, true, 1), {"A"}},
+        {"ibm twice", {"/ibm", "/IBM"}, "A", layout(27, true, 2), {"A"}},
+        {"ibm twelve times", std::vector<std::string>(12, "/ibm"), "A\nB", layout(27, true, 12), {"A", "B"}},
+        // "/24" and "/ln=" by position
+        {"/ln= then /24", {"/ln=3", "/24"}, "A", layout(22), {"A"}},
+        {"/24 then /ln=", {"/24", "/ln=3"}, "A", layout(3), {"A"}},
+        // the page-number line follows margin and line length
+        {"margin 0", {"/lf=0"}, "A", layout(27, true, 0, 0), {"A"}},
+        {"line length 2", {"/ll=2"}, "A", layout(27, true, 0, 4, 2), {"A"}},
+        {"page 10 of a short line", {"/ll=2", "/ln=1"}, repeat("A\n", 9) + "B", layout(1, true, 0, 4, 2),
+         lines_of("A", 9, {"B"})},
+        // line length
+        {"89 single bytes fill a line", {}, repeat("x", 89) + "\n", layout(), {repeat("x", 89), "", ""}},
+        {"the 90th goes on the next line", {}, repeat("x", 90), layout(), {repeat("x", 89), "x"}},
+        {"exactly full line, then line end", {"/ll=2"}, "ABC\nD", layout(27, true, 0, 4, 2), {"ABC", "", "D"}},
+        {"control bytes are blank cells", {}, "A\rB\x0C" "C\x7F" "D\x80", layout(), {"A\rB\x0C" "C\x7F" "D\x80"}},
+        {"CR LF is one line end", {}, "A\r\nB", layout(), {"A", "B"}},
+        {"0x1A ends the text", {}, "A\nB\x1A" "C\nD", layout(), {"A", "B"}},
+        {"dropped pairs take no room", {}, "A\x81\nB\xA0xC\n\x90", layout(), {"ABC", ""}},
+    };
+    for (const JobCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HzoutMachine m;
+        ASSERT_EQ(m.run(c.options, c.text), 0);
+        EXPECT_BYTES(paged(c.layout, c.lines), m.platform.printer);
+    }
+}
+
+// A full numbered page, spelled out: 27 lines of three band feeds each,
+// then the foot feeds at 24/72 (none missing), one more, the number.
+TEST(HzoutJob, FullPageSpelledOut) {
+    HzoutMachine m;
+    ASSERT_EQ(m.run({}, repeat("\n", 26)), 0);
+    std::string blank_band = bytes({0x1B, 0x4C, 72, 0}) + std::string(72, '\0') + bytes({0x0D, 0x0A});
+    std::string expected = bytes({0x1B, 0x41, 8}) + repeat(blank_band + blank_band + bytes({0x0D, 0x0A}), 27) +
+                           bytes({0x1B, 0x41, 24, 0x0D, 0x0A, 0x1B, 0x41, 8});
+    Expected e{Layout{}};
+    expected += e.number_line(1) + bytes({0x0C, 0x1B, 0x41, 12});
+    EXPECT_BYTES(expected, m.platform.printer);
+}
+
+// The marker 0xA2 0xA1 at the start of a printed line ends the page, which
+// is filled up and numbered as a full one; two bytes after it are dropped.
+TEST(HzoutJob, PageBreakMarker) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::vector<std::string>> pages;  // printed lines of each page
+    };
+    const Case cases[] = {
+        {"at the start of a line", "A\n\xA2\xA1xyB\nC", {{"A"}, {"B", "C"}}},
+        {"at the start of the text, CR LF one of the two dropped", "\xA2\xA1\r\nBC", {{}, {"C"}}},
+        {"at the very end of the text", "A\n\xA2\xA1", {{"A"}, {""}}},
+        {"two in a row", "\xA2\xA1..\xA2\xA1..", {{}, {}, {""}}},
+        {"at the start of a continued line", repeat("x", 89) + "\xA2\xA1..B", {{repeat("x", 89)}, {"B"}}},
+        {"ends a page early without numbers", "A\n\xA2\xA1..B", {{"A"}, {"B"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool numbers : {true, false}) {
+            HzoutMachine m;
+            ASSERT_EQ(m.run(numbers ? std::vector<std::string>{} : std::vector<std::string>{"/np"}, c.text), 0);
+            Layout l = layout(27, numbers);
+            Expected e(l);
+            int page = 1;
+            for (const auto& lines : c.pages) {
+                e.page_start();
+                for (const std::string& text : lines)
+                    e.line(ascii_line(l, text), l.margin_dots() + 9 * static_cast<int>(text.size()));
+                e.page_end(static_cast<int>(lines.size()), page++);
+            }
+            e.job_end();
+            EXPECT_BYTES(e.bytes, m.platform.printer);
+        }
+    }
+}
+
+// Marker bytes that do not start a line are drawn as the characters they
+// are; 0xA2 followed by another byte reads as if no check had been made.
+TEST(HzoutJob, MarkerBytesElsewhereAreCharacters) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::function<void(Bands&)> draw;
+        int n;  // columns sent
+    };
+    const Case cases[] = {
+        {"later in a line", "A\xA2\xA1",
+         [](Bands& b) { b.ascii(72, 'A'), b.ziku(81, synthetic_record16(94)); }, 99},
+        {"0xA2 then 0xB0", "\xA2\xB0",
+         [](Bands& b) { b.ziku(72, synthetic_record16(common::glyph_index(0xA2, 0xB0))); }, 90},
+        {"0xA2 then a line end: a blank pair", "\xA2\r\nA", [](Bands& b) { b.ascii(90, 'A'); }, 99},
+        {"0xA2 at the end: a blank pair", "\xA2", [](Bands&) {}, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HzoutMachine m;
+        ASSERT_EQ(m.run({"/np"}, c.text), 0);
+        Layout l = layout(27, false);
+        Bands b(l.width());
+        c.draw(b);
+        Expected e(l);
+        e.page_start();
+        e.line(b, c.n);
+        e.page_end(1, 1);
+        e.job_end();
+        EXPECT_BYTES(e.bytes, m.platform.printer);
+    }
+}
+
+// A page number too wide for its line is moved left to end inside the
+// bands; one wider than the bands is cut at their edge.
+TEST(HzoutJob, WidePageNumbersStayInsideTheBands) {
+    {
+        HzoutMachine m;
+        ASSERT_EQ(m.run({"/ll=2", "/ln=1"}, repeat("\n", 99)), 0);
+        Layout l = layout(1, true, 0, 4, 2);  // bands of 109 dots
+        Bands b(l.width());
+        int x = 109 - 45;
+        for (char c : std::string("(100)")) b.ascii(x, c), x += 9;
+        std::string last_page = b.sent(109) + bytes({0x0C, 0x1B, 0x41, 12});
+        ASSERT_GE(m.platform.printer.size(), last_page.size());
+        EXPECT_BYTES(last_page, m.platform.printer.substr(m.platform.printer.size() - last_page.size()));
+    }
+    {
+        HzoutMachine m;
+        ASSERT_EQ(m.run({"/lf=0", "/ll=2", "/ln=1"}, repeat("\n", 99)), 0);
+        Layout l = layout(1, true, 0, 0, 2);  // bands of 37 dots: "(100)" needs 45
+        Bands b(l.width() + 9);
+        int x = 0;
+        for (char c : std::string("(100)")) b.ascii(x, c), x += 9;
+        std::string last_page = b.sent(37) + bytes({0x0C, 0x1B, 0x41, 12});
+        EXPECT_BYTES(last_page, m.platform.printer.substr(m.platform.printer.size() - last_page.size()));
+    }
+}
+
+}  // namespace
