@@ -1,0 +1,82 @@
+// Drawing characters into the two band buffers of the print line.
+#include "ascii_font.h"
+#include "gb2312.h"
+#include "job.h"
+
+namespace morvin9 {
+
+namespace {
+
+constexpr int tab = 0x09;
+constexpr int first_ascii_glyph = 0x21;
+constexpr int last_ascii_glyph = 0x7E;
+constexpr int glyph_columns = 16;
+/// Font-block paragraphs per ziku16 record.
+constexpr std::size_t paragraphs_per_record = 2;
+
+/*
+ * ziku16 records are already band column bytes: byte 2j goes to the upper
+ * band and byte 2j + 1 to the lower band of glyph column j. Columns x + 16
+ * and x + 17 stay blank. Pairs without a record (rows that are not stored,
+ * second bytes outside 0xA1 to 0xFE, a lead byte at the end of the text)
+ * leave the cell blank: the font block is never read outside its records.
+ */
+void draw_gb2312(Job& job, int x, int lead, int trail) {
+    JobState& state = job.state;
+    if (!common::has_record(lead, trail)) return;
+    const std::uint8_t* record =
+        state.font.at(paragraphs_per_record * static_cast<std::size_t>(common::glyph_index(lead, trail)));
+    for (int j = 0; j < glyph_columns; ++j) {
+        auto column = static_cast<std::size_t>(x + j);
+        if (column >= state.band_size) break;
+        state.upper_band[column] = record[2 * j];
+        state.lower_band[column] = record[2 * j + 1];
+    }
+}
+
+/*
+ * ascii_font rows 0 to 6 become bits 6 to 0 of the upper band and rows 7 to
+ * 13 bits 7 to 1 of the lower band, so the glyph stands on dot rows 1 to 14
+ * and the top and bottom dot rows of the line stay blank. Bits are added,
+ * never cleared.
+ */
+void draw_ascii(Job& job, int x, int code) {
+    JobState& state = job.state;
+    const std::uint8_t* rows = common::ascii_font[code - 0x20];
+    for (int r = 0; r < common::ascii_glyph_rows; ++r) {
+        std::uint8_t* band = r < 7 ? state.upper_band.get() : state.lower_band.get();
+        auto dot = static_cast<std::uint8_t>(r < 7 ? 0x80 >> (r + 1) : 0x80 >> (r - 7));
+        for (int k = 0; k < 8; ++k) {
+            auto column = static_cast<std::size_t>(x + k);
+            if (column >= state.band_size) break;
+            if (rows[r] & (0x80 >> k)) band[column] |= dot;
+        }
+    }
+}
+
+}  // namespace
+
+/*
+ * A tab moves to the next multiple of 72 dots beyond x + 9, so it always
+ * advances at least 10 dots (63 goes to 144). Space, control codes, 0x7F,
+ * 0x80 and codes above it without a second byte are blank 9-dot cells.
+ * Nothing is written past the band buffers, whatever dot_column has become.
+ */
+void draw_character(Job& job, int code, int second_byte) {
+    JobState& state = job.state;
+    const int x = state.dot_column;
+    if (second_byte != 0) {
+        state.dot_column += gb2312_cell_width;
+        draw_gb2312(job, x, code, second_byte);
+        return;
+    }
+    state.dot_column += single_cell_width;
+    if (code == tab) {
+        int after = x + single_cell_width + tab_stop_spacing;
+        state.dot_column = after - after % tab_stop_spacing;
+    } else if (code >= first_ascii_glyph && code <= last_ascii_glyph) {
+        draw_ascii(job, x, code);
+    }
+}
+
+}  // namespace morvin9

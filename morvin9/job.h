@@ -1,0 +1,192 @@
+// morvin9: settings, job state and the stages of the 9-pin printing program.
+//
+// A print line is 16 dots high and is built in two band buffers of 8 dot
+// rows, one byte per dot column (bit 7 the top dot). GB2312 characters come
+// from ziku16, held in memory whole; ASCII from the built-in ascii_font.
+// Horizontal positions count dot columns of the chosen density; vertical
+// movements count 1/216 inch, the unit of the printer's ESC 3 command.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "load_whole_file.h"
+#include "platform.h"
+#include "printer_port.h"
+
+namespace morvin9 {
+
+// --- Defaults --------------------------------------------------------------
+
+inline constexpr int default_paper_width = 80;     ///< columns of 1/10 inch
+inline constexpr int max_paper_width = 132;        ///< columns; "/w=" takes 1 to this
+inline constexpr int default_left_margin = 5;      ///< columns
+inline constexpr int default_right_margin = 2;     ///< columns
+inline constexpr int default_page_length = 81;     ///< units of 24/216 inch
+inline constexpr int default_line_separation = 1;  ///< units of 24/216 inch
+inline constexpr int max_line_separation = 8;      ///< keeps every feed within one byte
+
+/// Dot columns of a GB2312 character: 16 glyph columns and 2 blank.
+inline constexpr int gb2312_cell_width = 18;
+/// Dot columns of a single-byte character: 8 glyph columns and 1 blank.
+inline constexpr int single_cell_width = 9;
+/// Tab stops lie every this many dot columns from the first text column.
+inline constexpr int tab_stop_spacing = 72;
+/// Bytes of a ziku or ziku16 glyph record.
+inline constexpr int record_bytes = 32;
+/// Length of a whole ziku or ziku16 file: 7426 records of 32 bytes.
+inline constexpr std::size_t font_file_bytes = 237632;
+
+/// Second byte handed to draw_character for a lead byte that ended the text:
+/// it makes a pair without a record, drawn as a blank GB2312 cell.
+inline constexpr int missing_second_byte = 0x100;
+
+// --- Modes -----------------------------------------------------------------
+
+/// Graphics density of the bit-image bands.
+enum class Density { dpi120, dpi60, dpi72, dpi80, dpi90 };
+
+/// Print quality: the number of passes of each band.
+enum class PrintMode {
+    draft = 1,          ///< each band printed once
+    double_strike = 2,  ///< each band printed twice, 1/216 inch apart ("/q")
+};
+
+/// Dots per inch of a density.
+int dots_per_inch(Density density);
+/// Mode byte m of ESC * for a density.
+std::uint8_t graphics_mode(Density density);
+/// Passes per band of a print mode.
+inline int passes(PrintMode mode) { return static_cast<int>(mode); }
+
+// --- Settings and job state --------------------------------------------------
+
+/// The layout as the options set it. Values are whole numbers as typed,
+/// held at the ends of the 16-bit range when longer.
+struct Settings {
+    int paper_width = default_paper_width;          ///< columns of 1/10 inch
+    int left_margin = default_left_margin;          ///< columns
+    int right_margin = default_right_margin;        ///< columns
+    int text_width = default_paper_width - default_left_margin - default_right_margin;  ///< columns
+    int page_length = default_page_length;          ///< units of 24/216 inch
+    int line_separation = default_line_separation;  ///< extra feed after each line, units of 24/216 inch
+    Density density = Density::dpi120;
+    PrintMode print_mode = PrintMode::draft;
+    bool page_numbering = true;                     ///< "(n)" under each page
+    bool embedded_commands = true;                  ///< backslash commands obeyed
+};
+
+/// The settings turned into dots and lines.
+struct Layout {
+    int line_width_dots = 0;   ///< width of the printed text, dot columns
+    int left_margin_dots = 0;  ///< blank columns sent before each band
+    int lines_per_page = 0;    ///< print lines on a page
+};
+
+/// State of the run, set up at start and kept until the end.
+struct JobState {
+    std::unique_ptr<common::TextStream> input_file;  ///< the text, in text mode
+    std::string font_prefix;    ///< font directory: empty or ending in '/'
+    common::FontBlock font;     ///< the whole of ziku16
+    int line_width_dots = 0;    ///< width of the printed text, dot columns
+    int left_margin_dots = 0;   ///< blank columns before each band
+    int lines_per_page = 0;     ///< print lines on a page
+    int dot_column = 0;         ///< where the next character is drawn, dots from the first text column
+    std::size_t band_size = 0;  ///< bytes of each band buffer: line_width_dots + 18
+    std::unique_ptr<std::uint8_t[]> upper_band;  ///< dot rows 0 to 7 of each column
+    std::unique_ptr<std::uint8_t[]> lower_band;  ///< dot rows 8 to 15 of each column
+    bool more_text = true;      ///< false once the end of the text was read
+};
+
+/// One run: the machine, the one printer funnel, the settings and the state.
+struct Job {
+    explicit Job(common::Platform& p) : platform(p), printer(p) {}
+    common::Platform& platform;
+    common::PrinterPort printer;  ///< touched only by the printer-output stage
+    Settings settings;
+    JobState state;
+};
+
+// --- Stages ----------------------------------------------------------------
+
+/// Runs morvin9: args[0] the program name, args.back() the text file.
+/// Returns the exit status: 0 for a complete job, 255 for every failure,
+/// the usage text, the making of ziku16 and a stop by Esc.
+int run(common::Platform& platform, const std::vector<std::string>& args);
+
+/// Prints the option help.
+void show_option_help(common::Platform& platform);
+
+/// Result of the start: go on printing, or end with the status.
+struct StartResult {
+    bool ready = false;  ///< true: the page loop may start
+    int status = common::failure_status;  ///< exit status when not ready
+};
+
+/// Banner, options, checks, text file, fonts, conversion and band buffers.
+/// Every failure prints its message and returns not ready, before any
+/// printer byte.
+StartResult start_job(Job& job, const std::vector<std::string>& args);
+
+/// The options of args[1] to args[size - 2] applied to settings. Returns
+/// true when all were understood; otherwise it has printed the message.
+bool read_options(common::Platform& platform, const std::vector<std::string>& args, Settings& settings);
+
+/// The settings in dots and lines (no range checks).
+Layout convert_to_dots(const Settings& settings);
+
+/// Refuses settings the printing cannot honour: prints one message and
+/// returns false.
+bool check_ranges(common::Platform& platform, const Settings& settings);
+
+/// The font directory: "" for the current directory, otherwise a directory
+/// ending in '/'. Returns false after "font file cannot be found!".
+bool find_font_directory(common::Platform& platform, std::string& prefix);
+
+/// Prints the job page by page. Returns 0 at the end of the text, 255 on
+/// Esc or when the printer failed.
+int run_pages(Job& job);
+
+/// Draws and sends the page-number line "(n)" centred under the text.
+void print_page_number(Job& job, int page_number);
+
+/// read_line's result for a line that ended (line end, end of text, full).
+inline constexpr int line_ended = 10;
+/// read_line's result for a page-break command.
+inline constexpr int page_break = 12;
+
+/// Clears the bands and fills one print line from the text. Returns
+/// line_ended or page_break; clears more_text at the end of the text.
+int read_line(Job& job);
+
+/// run_embedded_command's result for a well-formed command without effect.
+inline constexpr int command_dropped = 1;
+/// run_embedded_command's result for text that is no command.
+inline constexpr int not_a_command = -1;
+
+/// Judges the bytes between two backslashes: page_break, command_dropped or
+/// not_a_command.
+int run_embedded_command(std::string_view command_text);
+
+/// Draws one character at dot_column and advances it: a GB2312 pair
+/// (second byte not 0) 18 dots, a single-byte code (second byte 0) 9 dots,
+/// a tab to the next tab stop.
+void draw_character(Job& job, int code, int second_byte);
+
+/// Sets the line spacing to n/216 inch (ESC 3 n, low 8 bits of n).
+void set_line_spacing(Job& job, int n);
+/// Feeds the paper n/216 inch: ESC 3 n, CR LF.
+void line_feed(Job& job, int n);
+/// Ejects the page (FF).
+void form_feed(Job& job);
+/// ESC * m n1 n2 for n bit-image columns at the job's density.
+void send_bit_image_header(Job& job, int n);
+/// Sends the print line in the bands and feeds 48/216 inch past it; an
+/// empty line is the feed alone. Sets dot_column back to 0.
+void send_line(Job& job, PrintMode mode);
+
+}  // namespace morvin9

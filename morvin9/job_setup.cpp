@@ -1,0 +1,327 @@
+// Start of a morvin9 run: banner, options, checks, text file, fonts, and the
+// settings turned into dots and lines.
+#include <algorithm>
+#include <optional>
+
+#include "job.h"
+#include "make_ziku16.h"
+#include "options.h"
+
+namespace morvin9 {
+
+namespace {
+
+struct DensityRow {
+    const char* option;         // exact spelling on the command line
+    int dots_per_inch;          // bit-image columns per inch
+    std::uint8_t graphics_mode; // m of ESC * m
+};
+
+// Indexed by Density. Scanned after the other options, in this order, so
+// the last of them on this list wins whatever the command line's order.
+constexpr DensityRow density_rows[] = {
+    {"", 120, 1},     // dpi120: the default, double density
+    {"/d60", 60, 0},  // dpi60: single density
+    {"/d72", 72, 5},  // dpi72: one-to-one plotter density
+    {"/d80", 80, 4},  // dpi80: CRT graphics density
+    {"/d90", 90, 6},  // dpi90: CRT graphics density II
+};
+
+// Every width the options allow fits the 16-bit column counts of the
+// printer: the text is never wider than the paper.
+static_assert(max_paper_width * 120 <= 32767);
+
+constexpr int int16_min = -32768;
+constexpr int int16_max = 32767;
+
+void say(common::Platform& platform, std::string_view text) { platform.console(text); }
+
+/// Index of the first option argument (args[1] to args[size - 2]) that
+/// matches, or 0 when none does.
+template <class Match>
+std::size_t scan(const std::vector<std::string>& args, Match match) {
+    for (std::size_t i = 1; i + 1 < args.size(); ++i)
+        if (match(args[i])) return i;
+    return 0;
+}
+
+/// Scans for a whole-word option, letter case ignored.
+bool scan_word(const std::vector<std::string>& args, std::string_view word) {
+    return scan(args, [&](const std::string& a) { return common::equals_ignoring_case(a, word); }) != 0;
+}
+
+/// Scans for an option of the exact spelling.
+bool scan_exact(const std::vector<std::string>& args, std::string_view word) {
+    return scan(args, [&](const std::string& a) { return a == word; }) != 0;
+}
+
+/*
+ * Scans for an "=" option by its prefix, letter case ignored. Returns
+ * whether one was found; value holds its number when text follows the
+ * prefix. A number beyond 16 bits is held at the end of the range it passed,
+ * so it is refused by the range checks instead of wrapping round to a
+ * value that would pass them.
+ */
+bool scan_value(const std::vector<std::string>& args, std::string_view prefix, std::optional<int>& value) {
+    std::size_t i = scan(args, [&](const std::string& a) { return common::starts_with_ignoring_case(a, prefix); });
+    if (i == 0) return false;
+    value.reset();
+    if (args[i].size() > prefix.size()) {
+        common::DecimalValue number = common::read_decimal(std::string_view(args[i]).substr(prefix.size()));
+        value = static_cast<int>(std::clamp<std::int64_t>(number.value, int16_min, int16_max));
+    }
+    return true;
+}
+
+/// The font directory of the program itself: its path up to the last '/'.
+std::string program_directory(common::Platform& platform) {
+    std::string path = platform.program_path();
+    std::size_t slash = path.rfind(common::directory_separator);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+/*
+ * Loads ziku16 from the font directory, or makes it from ziku there when it
+ * cannot be opened (the run then ends: the user starts it again). A ziku16
+ * shorter than a whole font is refused rather than printed from, as its last
+ * glyphs would be missing.
+ */
+bool load_font(Job& job) {
+    common::Platform& platform = job.platform;
+    const std::string& prefix = job.state.font_prefix;
+    switch (common::load_whole_file(platform, prefix + "ziku16", job.state.font)) {
+    case common::LoadResult::no_memory:
+        say(platform, "\ninsufficient memory!");
+        return false;
+    case common::LoadResult::cannot_open:
+        say(platform, "ziku16 does not exist, I am trying to make it\n");
+        if (!platform.file_readable(prefix + "ziku")) {
+            say(platform, "\nCannot find files ziku16 and ziku! Cannot print.");
+            return false;
+        }
+        if (make_ziku16(platform, prefix)) say(platform, "\nziku16 is made, try to print again.");
+        return false;
+    case common::LoadResult::loaded:
+        break;
+    }
+    if (job.state.font.file_length() < font_file_bytes) {
+        say(platform, "\nziku16 is shorter than 237632 bytes! Delete it to have it made again.");
+        return false;
+    }
+    return true;
+}
+
+/// Converts the settings and allocates the band buffers, zero-filled.
+bool prepare_line(Job& job) {
+    JobState& state = job.state;
+    Layout layout = convert_to_dots(job.settings);
+    state.dot_column = 0;
+    state.line_width_dots = layout.line_width_dots;
+    state.lines_per_page = layout.lines_per_page;
+    state.left_margin_dots = layout.left_margin_dots;
+    state.band_size = static_cast<std::size_t>(layout.line_width_dots + gb2312_cell_width);
+    state.upper_band = job.platform.allocate(state.band_size);
+    state.lower_band = state.upper_band ? job.platform.allocate(state.band_size) : nullptr;
+    if (!state.lower_band) {
+        say(job.platform, "\ninsufficient memory!");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int dots_per_inch(Density density) { return density_rows[static_cast<int>(density)].dots_per_inch; }
+
+std::uint8_t graphics_mode(Density density) { return density_rows[static_cast<int>(density)].graphics_mode; }
+
+void show_option_help(common::Platform& platform) {
+    say(platform, "Options are:\n");
+    say(platform, "/w=\tset paper width, default: 80, maximum: 132\n");
+    say(platform, "/lf=\tset left margin, default: /lf=5\n");
+    say(platform, "/r=\tset right margin, default: /r=2\n");
+    say(platform, "\tleft+right margin must be no larger than paper width\n");
+    say(platform, "/ln=\tset length per page, default: 81\n");
+    say(platform, "/d60, /d72, /d80, /d90, for 60, 72, 80, 90 dots per inch, default: 120\n");
+    say(platform, "/q\tfor near letter quality (double print), default: draft\n");
+    say(platform, "/np\tno page numbering, default: numbering\n");
+    say(platform, "/ls=\tset line separation, default: /ls=1\n");
+    say(platform, "/ni\ttreat imbeaded commands printables\n");
+}
+
+/*
+ * Each option has a scan of its own, in a fixed order, and each scan takes
+ * the first argument that matches; a second argument of the same kind is
+ * left over and makes the command line wrong. The margin check belongs to
+ * the "/r=" scan: without "/r=" it is not made here (check_ranges still
+ * refuses a text width of 0 or less).
+ */
+bool read_options(common::Platform& platform, const std::vector<std::string>& args, Settings& settings) {
+    std::size_t unconsumed = args.size() >= 2 ? args.size() - 2 : 0;
+    std::optional<int> value;
+
+    if (scan_word(args, "/q")) {
+        settings.print_mode = PrintMode::double_strike;
+        --unconsumed;
+    }
+    if (scan_word(args, "/np")) {
+        settings.page_numbering = false;
+        --unconsumed;
+    }
+    if (scan_word(args, "/ni")) {
+        settings.embedded_commands = false;
+        --unconsumed;
+    }
+    if (scan_value(args, "/lf=", value)) {
+        if (value) settings.left_margin = *value;
+        --unconsumed;
+    }
+    if (scan_value(args, "/w=", value)) {
+        if (value && *value >= 1 && *value <= max_paper_width) settings.paper_width = *value;
+        --unconsumed;
+    }
+    if (scan_value(args, "/r=", value)) {
+        if (value) settings.right_margin = *value;
+        --unconsumed;
+        if (settings.paper_width - settings.left_margin - settings.right_margin <= 0) {
+            say(platform, "left margin + right margin exceed paper width\n");
+            return false;
+        }
+    }
+    if (scan_value(args, "/ln=", value)) {
+        if (value) settings.page_length = *value;
+        --unconsumed;
+    }
+    if (scan_value(args, "/ls=", value)) {
+        if (value) settings.line_separation = *value;
+        --unconsumed;
+    }
+    for (Density d : {Density::dpi60, Density::dpi72, Density::dpi80, Density::dpi90}) {
+        if (scan_exact(args, density_rows[static_cast<int>(d)].option)) {
+            settings.density = d;
+            --unconsumed;
+        }
+    }
+    settings.text_width = settings.paper_width - settings.left_margin - settings.right_margin;
+
+    if (unconsumed > 0) {
+        show_option_help(platform);
+        say(platform, "check your options!\n");
+        return false;
+    }
+    return true;
+}
+
+/*
+ * The line separation must already lie in 0 to 8 (check_ranges tests it
+ * first), so the divisor is at least 2.
+ */
+Layout convert_to_dots(const Settings& settings) {
+    int dpi = dots_per_inch(settings.density);
+    Layout layout;
+    layout.line_width_dots = settings.text_width * dpi / 10;
+    layout.lines_per_page = settings.page_length / (settings.line_separation + 2);
+    layout.left_margin_dots = settings.left_margin * (dpi / 10);
+    return layout;
+}
+
+/*
+ * What the printing needs: margins of 0 or more, room for at least one
+ * GB2312 character in a line (else no text would ever be taken and blank
+ * pages would follow until Esc), feeds after each line that fit one byte,
+ * and at least one line on a page.
+ */
+bool check_ranges(common::Platform& platform, const Settings& settings) {
+    if (settings.left_margin < 0 || settings.right_margin < 0) {
+        say(platform, "margins must not be negative\n");
+        return false;
+    }
+    if (settings.text_width <= 0) {
+        say(platform, "left margin + right margin exceed paper width\n");
+        return false;
+    }
+    if (settings.line_separation < 0 || settings.line_separation > max_line_separation) {
+        say(platform, "line separation must be 0 to 8\n");
+        return false;
+    }
+    Layout layout = convert_to_dots(settings);
+    if (layout.line_width_dots < gb2312_cell_width) {
+        say(platform, "text width too narrow for one character\n");
+        return false;
+    }
+    if (layout.lines_per_page < 1) {
+        say(platform, "page length too short for one line\n");
+        return false;
+    }
+    return true;
+}
+
+/*
+ * ziku16 in the current directory wins. Otherwise the program's own
+ * directory, or, where the program's path is unknown, the first directory
+ * of PATH that holds ziku (the source from which ziku16 is loaded or made
+ * there). An empty PATH entry stands for the root directory; an unset PATH
+ * offers no directory at all.
+ */
+bool find_font_directory(common::Platform& platform, std::string& prefix) {
+    prefix.clear();
+    if (platform.file_readable("ziku16")) return true;
+    if (platform.system_major_version() >= 3) {
+        prefix = program_directory(platform);
+        return true;
+    }
+    std::optional<std::string> path = platform.environment("PATH");
+    if (path) {
+        std::string list = *path;
+        if (list.empty() || list.back() != common::path_list_separator) list += common::path_list_separator;
+        std::size_t start = 0;
+        for (std::size_t end; (end = list.find(common::path_list_separator, start)) != std::string::npos;
+             start = end + 1) {
+            std::string candidate = list.substr(start, end - start);
+            if (candidate.empty() || candidate.back() != common::directory_separator)
+                candidate += common::directory_separator;
+            if (platform.file_readable(candidate + "ziku")) {
+                prefix = candidate;
+                return true;
+            }
+        }
+    }
+    say(platform, "font file cannot be found!");
+    return false;
+}
+
+StartResult start_job(Job& job, const std::vector<std::string>& args) {
+    common::Platform& platform = job.platform;
+    say(platform, "\nMorvin 1.0, 9-pin print utility\n");
+    say(platform, "Prints GB2312 Chinese text as graphics on 9-pin ESC/P printers.\n");
+    say(platform, "To interrupt printing, please press Esc key.\n");
+
+    if (args.size() < 2) {
+        say(platform, "usage:\tmorvin9 <options> filename\n");
+        show_option_help(platform);
+        return {};
+    }
+    if (!read_options(platform, args, job.settings)) return {};
+    if (!check_ranges(platform, job.settings)) return {};
+
+    job.state.input_file = platform.open_text(args.back());
+    if (!job.state.input_file) {
+        say(platform, "\ninput file does not exist.");
+        return {};
+    }
+    if (!find_font_directory(platform, job.state.font_prefix)) return {};
+    if (!load_font(job)) return {};
+    if (!prepare_line(job)) return {};
+    return {true, common::success_status};
+}
+
+int run(common::Platform& platform, const std::vector<std::string>& args) {
+    auto job = std::make_unique<Job>(platform);
+    StartResult start = start_job(*job, args);
+    if (!start.ready) return start.status;
+    int status = run_pages(*job);
+    job->printer.flush();
+    return status;
+}
+
+}  // namespace morvin9

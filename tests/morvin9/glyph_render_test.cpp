@@ -1,0 +1,98 @@
+// Drawing characters into the bands, and the page-number line.
+#include <gtest/gtest.h>
+
+#include "streams.h"
+
+namespace morvin9_test {
+namespace {
+
+std::string band(const std::uint8_t* bytes, std::size_t from, std::size_t count) {
+    return std::string(reinterpret_cast<const char*>(bytes) + from, count);
+}
+
+TEST(GlyphRender, LetterAFromTheBuiltInFont) {
+    testing_support::FakePlatform platform;
+    auto job = start(platform);
+    morvin9::draw_character(*job, 'A', 0);
+    EXPECT_EQ(job->state.dot_column, 9);
+    EXPECT_BYTES(bytes({0x03, 0x07, 0x0C, 0x18, 0x0C, 0x07, 0x03, 0x00, 0x00}), band(job->state.upper_band.get(), 0, 9));
+    EXPECT_BYTES(bytes({0xF0, 0xF0, 0x80, 0x80, 0x80, 0xF0, 0xF0, 0x00, 0x00}), band(job->state.lower_band.get(), 0, 9));
+}
+
+TEST(GlyphRender, GlyphCopiedFromZiku16) {
+    testing_support::FakePlatform platform;
+    auto job = start(platform);
+    job->state.dot_column = 9;
+    morvin9::draw_character(*job, 0xB0, 0xA1);
+    EXPECT_EQ(job->state.dot_column, 27);
+    Columns expected = gb(658);
+    EXPECT_BYTES(blank(9).upper + expected.upper, band(job->state.upper_band.get(), 0, 27));
+    EXPECT_BYTES(blank(9).lower + expected.lower, band(job->state.lower_band.get(), 0, 27));
+}
+
+TEST(GlyphRender, Advances) {
+    struct Case {
+        int from;
+        int code;
+        int second;
+        int to;
+    };
+    const Case cases[] = {
+        {0, '\t', 0, 72},   {62, '\t', 0, 72}, {63, '\t', 0, 144}, {72, '\t', 0, 144},
+        {5, ' ', 0, 14},    {5, 0x0D, 0, 14},  {5, 0x7F, 0, 14},   {5, 0xB0, 0, 14},
+        {5, 0xA8, 0xA1, 23}, {5, 0xB0, morvin9::missing_second_byte, 23},
+    };
+    testing_support::FakePlatform platform;
+    auto job = start(platform);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " from " << c.from);
+        job->state.dot_column = c.from;
+        morvin9::draw_character(*job, c.code, c.second);
+        EXPECT_EQ(job->state.dot_column, c.to);
+    }
+    // Ten single-byte characters and five GB2312 characters take 90 dots each.
+    job->state.dot_column = 0;
+    for (int i = 0; i < 10; ++i) morvin9::draw_character(*job, 'x', 0);
+    EXPECT_EQ(job->state.dot_column, 90);
+    job->state.dot_column = 0;
+    for (int i = 0; i < 5; ++i) morvin9::draw_character(*job, 0xC4, 0xE3);
+    EXPECT_EQ(job->state.dot_column, 90);
+}
+
+TEST(GlyphRender, BlankCellsDrawNothing) {
+    testing_support::FakePlatform platform;
+    auto job = start(platform);
+    const int blanks[][2] = {{' ', 0}, {0x0D, 0}, {0x7F, 0}, {0x80, 0}, {0xC1, 0}, {0xA8, 0xA1}, {0xF8, 0xFE},
+                             {0xFF, 0xFF}, {0xB0, 0x41}, {0xB0, morvin9::missing_second_byte}};
+    for (const auto& b : blanks) morvin9::draw_character(*job, b[0], b[1]);
+    EXPECT_EQ(band(job->state.upper_band.get(), 0, job->state.band_size), std::string(job->state.band_size, '\0'));
+    EXPECT_EQ(band(job->state.lower_band.get(), 0, job->state.band_size), std::string(job->state.band_size, '\0'));
+}
+
+// On the narrowest line (18 dots, bands of 36) the number starts at the
+// margin and is cut at the end of the bands.
+TEST(PageNumber, NarrowLineKeepsToTheBands) {
+    testing_support::FakePlatform platform;
+    auto job = start(platform, {"/w=2", "/lf=0", "/r=0", "/d90"});
+    morvin9::print_page_number(*job, 12345);
+    Columns number = ascii_text("(12345)");
+    number.upper.resize(36);
+    number.lower.resize(36);
+    EXPECT_BYTES(print_line(number, 6, 0), sent(*job, platform));
+    EXPECT_EQ(job->state.left_margin_dots, 0);
+    EXPECT_EQ(job->state.dot_column, 0);
+}
+
+TEST(PageNumber, CentredUnderTheText) {
+    testing_support::FakePlatform platform;
+    auto job = start(platform, {"/q"});
+    job->state.dot_column = 0;
+    morvin9::draw_character(*job, 0xB0, 0xA1);  // left over from a page break
+    job->state.dot_column = 0;
+    morvin9::print_page_number(*job, 12);
+    EXPECT_BYTES(print_line(ascii_text("(12)"), 1, 480, 2), sent(*job, platform));
+    EXPECT_EQ(job->state.left_margin_dots, 60);
+}
+
+}  // namespace
+}  // namespace morvin9_test

@@ -1,0 +1,240 @@
+// Start of morvin9: banner, options, checks, messages and the font directory.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "streams.h"
+
+namespace morvin9_test {
+namespace {
+
+using morvin9::Density;
+using morvin9::PrintMode;
+
+const std::string option_help =
+    "Options are:\n"
+    "/w=\tset paper width, default: 80, maximum: 132\n"
+    "/lf=\tset left margin, default: /lf=5\n"
+    "/r=\tset right margin, default: /r=2\n"
+    "\tleft+right margin must be no larger than paper width\n"
+    "/ln=\tset length per page, default: 81\n"
+    "/d60, /d72, /d80, /d90, for 60, 72, 80, 90 dots per inch, default: 120\n"
+    "/q\tfor near letter quality (double print), default: draft\n"
+    "/np\tno page numbering, default: numbering\n"
+    "/ls=\tset line separation, default: /ls=1\n"
+    "/ni\ttreat imbeaded commands printables\n";
+const std::string check_options = option_help + "check your options!\n";
+const std::string margins_exceed = "left margin + right margin exceed paper width\n";
+
+TEST(JobSetup, BannerComesFirstOnEveryRun) {
+    Morvin9 m;
+    m.run({});
+    EXPECT_EQ(m.platform.console_text.rfind("\nMorvin 1.0, 9-pin print utility\n", 0), 0u);
+    EXPECT_NE(m.platform.console_text.find("\nTo interrupt printing, please press Esc key.\n"), std::string::npos);
+}
+
+struct MessageCase {
+    std::string name;
+    std::vector<std::string> arguments;  // after the program name
+    std::string message;                 // everything after the banner
+};
+
+// Every refused start: one message, status 255, nothing sent.
+TEST(JobSetup, RefusedStarts) {
+    const std::vector<MessageCase> cases = {
+        {"no argument", {}, "usage:\tmorvin9 <options> filename\n" + option_help},
+        {"density options compare exactly", {"/D60", "text"}, check_options},
+        {"an option given twice", {"/q", "/q", "text"}, check_options},
+        {"an option after the file name", {"text", "/q"}, check_options},
+        {"an unknown option", {"/x", "text"}, check_options},
+        {"/r=75 leaves no text width", {"/r=75", "text"}, margins_exceed},
+        {"/lf=40 /r=40", {"/lf=40", "/r=40", "text"}, margins_exceed},
+        {"the margin check comes before the option test", {"/zz", "/r=80", "text"}, margins_exceed},
+        {"a bare /r= checks the margins too", {"/lf=78", "/r=", "text"}, margins_exceed},
+        {"no text width without /r=", {"/lf=78", "text"}, margins_exceed},
+        {"a huge left margin is not wrapped round", {"/lf=65536", "text"}, margins_exceed},
+        {"negative left margin", {"/lf=-1", "text"}, "margins must not be negative\n"},
+        {"negative right margin", {"/r=-3", "text"}, "margins must not be negative\n"},
+        {"a line narrower than one character", {"/lf=40", "/r=39", "text"},
+         "text width too narrow for one character\n"},
+        {"12 dots at 60 dpi", {"/w=2", "/lf=0", "/r=0", "/d60", "text"}, "text width too narrow for one character\n"},
+        {"line separation 9", {"/ls=9", "text"}, "line separation must be 0 to 8\n"},
+        {"line separation -1", {"/ls=-1", "text"}, "line separation must be 0 to 8\n"},
+        {"line separation -2", {"/ls=-2", "text"}, "line separation must be 0 to 8\n"},
+        {"page shorter than a line", {"/ln=2", "text"}, "page length too short for one line\n"},
+        {"negative page length", {"/ln=-81", "text"}, "page length too short for one line\n"},
+        {"missing text file", {"absent"}, "\ninput file does not exist."},
+    };
+    for (const MessageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Morvin9 m;
+        m.platform.write_file("text", "A");
+        EXPECT_EQ(m.run(c.arguments), 255);
+        EXPECT_EQ(m.messages(), c.message);
+        EXPECT_EQ(m.platform.printer, "");
+    }
+}
+
+TEST(JobSetup, DamagedOrMissingFonts) {
+    struct Case {
+        std::string name;
+        bool present;
+        std::string ziku16;
+        std::size_t memory_limit;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no ziku16 and no ziku", false, "", static_cast<std::size_t>(-1),
+         "ziku16 does not exist, I am trying to make it\n\nCannot find files ziku16 and ziku! Cannot print."},
+        {"no memory for ziku16", true, testing_support::synthetic_ziku(), 100000, "\ninsufficient memory!"},
+        {"ziku16 one byte short", true, testing_support::synthetic_ziku().substr(1), static_cast<std::size_t>(-1),
+         "\nziku16 is shorter than 237632 bytes! Delete it to have it made again."},
+        {"empty ziku16", true, "", static_cast<std::size_t>(-1),
+         "\nziku16 is shorter than 237632 bytes! Delete it to have it made again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::FakePlatform platform;
+        platform.program = platform.current_directory.file("morvin9");
+        if (c.present) platform.write_file("ziku16", c.ziku16);
+        platform.write_file("text", "A");
+        platform.memory_limit = c.memory_limit;
+        EXPECT_EQ(morvin9::run(platform, {"morvin9", "text"}), 255);
+        EXPECT_NE(platform.console_text.find("Esc key.\n" + c.message), std::string::npos) << platform.console_text;
+        EXPECT_EQ(platform.printer, "");
+    }
+}
+
+struct OptionCase {
+    std::string name;
+    std::vector<std::string> options;
+    int text_width;
+    Density density;
+    int line_width_dots;
+    int left_margin_dots;
+    int lines_per_page;
+};
+
+TEST(JobSetup, OptionsSettleTheLayout) {
+    const std::vector<OptionCase> cases = {
+        {"defaults", {}, 73, Density::dpi120, 876, 60, 27},
+        {"/d60", {"/d60"}, 73, Density::dpi60, 438, 30, 27},
+        {"/d72", {"/d72"}, 73, Density::dpi72, 525, 35, 27},
+        {"/d80", {"/d80"}, 73, Density::dpi80, 584, 40, 27},
+        {"/d90", {"/d90"}, 73, Density::dpi90, 657, 45, 27},
+        {"/d90 /d60: the later scan wins", {"/d90", "/d60"}, 73, Density::dpi90, 657, 45, 27},
+        {"/d60 /d90", {"/d60", "/d90"}, 73, Density::dpi90, 657, 45, 27},
+        {"letter case ignored", {"/LF=3", "/W=100"}, 95, Density::dpi120, 1140, 36, 27},
+        {"/w=100 without /r=", {"/w=100"}, 93, Density::dpi120, 1116, 60, 27},
+        {"/w=0 ignored", {"/w=0"}, 73, Density::dpi120, 876, 60, 27},
+        {"/w=133 ignored", {"/w=133"}, 73, Density::dpi120, 876, 60, 27},
+        {"/w=abc ignored", {"/w=abc"}, 73, Density::dpi120, 876, 60, 27},
+        {"/w=65537 ignored, not wrapped to 1", {"/w=65537"}, 73, Density::dpi120, 876, 60, 27},
+        {"/w=132", {"/w=132"}, 125, Density::dpi120, 1500, 60, 27},
+        {"/lf=abc is 0", {"/lf=abc"}, 78, Density::dpi120, 936, 0, 27},
+        {"/lf= with blanks and a sign", {"/lf= +7x"}, 71, Density::dpi120, 852, 84, 27},
+        {"bare /ls= leaves 1", {"/ls="}, 73, Density::dpi120, 876, 60, 27},
+        {"/r=73", {"/r=73"}, 2, Density::dpi120, 24, 60, 27},
+        {"/ln=80", {"/ln=80"}, 73, Density::dpi120, 876, 60, 26},
+        {"/ln=40 /ls=0", {"/ln=40", "/ls=0"}, 73, Density::dpi120, 876, 60, 20},
+        {"/ln=40 /ls=3", {"/ln=40", "/ls=3"}, 73, Density::dpi120, 876, 60, 8},
+        {"/ln=99999 held at 32767", {"/ln=99999"}, 73, Density::dpi120, 876, 60, 10922},
+        {"narrowest line at 90 dpi", {"/w=2", "/lf=0", "/r=0", "/d90"}, 2, Density::dpi90, 18, 0, 27},
+    };
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::FakePlatform platform;
+        auto job = start(platform, c.options, "A");
+        EXPECT_EQ(job->settings.text_width, c.text_width);
+        EXPECT_EQ(job->settings.density, c.density);
+        EXPECT_EQ(job->state.line_width_dots, c.line_width_dots);
+        EXPECT_EQ(job->state.left_margin_dots, c.left_margin_dots);
+        EXPECT_EQ(job->state.lines_per_page, c.lines_per_page);
+        EXPECT_EQ(job->state.band_size, static_cast<std::size_t>(c.line_width_dots + 18));
+        EXPECT_EQ(job->state.dot_column, 0);
+        EXPECT_TRUE(job->state.more_text);
+    }
+}
+
+TEST(JobSetup, SwitchOptions) {
+    testing_support::FakePlatform defaults;
+    auto plain = start(defaults);
+    EXPECT_EQ(plain->settings.print_mode, PrintMode::draft);
+    EXPECT_TRUE(plain->settings.page_numbering);
+    EXPECT_TRUE(plain->settings.embedded_commands);
+
+    testing_support::FakePlatform platform;
+    auto job = start(platform, {"/NI", "/Q", "/Np"});
+    EXPECT_EQ(job->settings.print_mode, PrintMode::double_strike);
+    EXPECT_FALSE(job->settings.page_numbering);
+    EXPECT_FALSE(job->settings.embedded_commands);
+}
+
+// --- The font directory ------------------------------------------------------
+
+TEST(FontDirectory, CurrentDirectoryFirst) {
+    testing_support::TempDir program_dir;
+    testing_support::write_bytes(program_dir.file("ziku16"), std::string(237632, '\0'));
+    Morvin9 m;
+    m.platform.program = program_dir.file("morvin9");
+    EXPECT_EQ(m.print("\xB0\xA1", {"/np"}), 0);
+    EXPECT_EQ(m.platform.paths_asked, (std::vector<std::string>{"text", "ziku16", "ziku16"}));
+    EXPECT_BYTES(print_line(gb(658)) + feed(24) + form_feed + closing, m.platform.printer);
+}
+
+TEST(FontDirectory, ProgramDirectory) {
+    testing_support::TempDir program_dir;
+    testing_support::write_bytes(program_dir.file("ziku16"), testing_support::synthetic_ziku());
+    testing_support::FakePlatform platform;
+    platform.program = program_dir.file("morvin9");
+    platform.write_file("text", "A");
+    EXPECT_EQ(morvin9::run(platform, {"morvin9", "text"}), 0);
+    EXPECT_EQ(platform.paths_asked, (std::vector<std::string>{"text", "ziku16", program_dir.path() + "/ziku16"}));
+
+    std::string prefix;
+    platform.program = "morvin9";  // a path without a directory: the bare name
+    EXPECT_TRUE(morvin9::find_font_directory(platform, prefix));
+    EXPECT_EQ(prefix, "");
+}
+
+TEST(FontDirectory, PathSearchedForZikuWhenTheProgramPathIsUnknown) {
+    testing_support::TempDir only_ziku16, with_ziku;
+    testing_support::write_bytes(only_ziku16.file("ziku16"), testing_support::synthetic_ziku());
+    testing_support::write_bytes(with_ziku.file("ziku"), testing_support::synthetic_ziku());
+    testing_support::write_bytes(with_ziku.file("ziku16"), testing_support::synthetic_ziku());
+
+    testing_support::FakePlatform platform;
+    platform.major_version = 2;
+    platform.environment_values["PATH"] = only_ziku16.path() + ":" + with_ziku.path() + "/";
+    platform.write_file("text", "A");
+    EXPECT_EQ(morvin9::run(platform, {"morvin9", "text"}), 0);
+    EXPECT_EQ(platform.paths_asked,
+              (std::vector<std::string>{"text", "ziku16", only_ziku16.path() + "/ziku", with_ziku.path() + "/ziku",
+                                        with_ziku.path() + "/ziku16"}));
+
+    // An empty entry stands for the root directory.
+    std::string prefix;
+    platform.paths_asked.clear();
+    platform.environment_values["PATH"] = "nowhere::" + with_ziku.path();
+    EXPECT_TRUE(morvin9::find_font_directory(platform, prefix));
+    EXPECT_EQ(prefix, with_ziku.path() + "/");
+    EXPECT_EQ(platform.paths_asked,
+              (std::vector<std::string>{"ziku16", "nowhere/ziku", "/ziku", with_ziku.path() + "/ziku"}));
+}
+
+TEST(FontDirectory, NothingOnPath) {
+    for (bool path_set : {false, true}) {
+        SCOPED_TRACE(path_set ? "PATH without ziku" : "PATH not set");
+        Morvin9 m;
+        m.platform.major_version = 2;
+        if (path_set) m.platform.environment_values["PATH"] = "nowhere";
+        m.platform.write_file("text", "A");
+        std::remove(m.platform.resolve("ziku16").c_str());
+        EXPECT_EQ(m.run({"text"}), 255);
+        EXPECT_EQ(m.messages(), "font file cannot be found!");
+        EXPECT_EQ(m.platform.printer, "");
+    }
+}
+
+}  // namespace
+}  // namespace morvin9_test
