@@ -1,0 +1,257 @@
+#include "job_setup.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "options.h"
+#include "page_loop.h"
+
+namespace morvin24 {
+
+namespace {
+
+constexpr const char* first_font_name = "ziku24.1";
+constexpr const char* second_font_name = "ziku24.2";
+
+void show_banner(common::Platform& platform) {
+    platform.console("\nMorvin 1.1, 24-pin print utility\n");
+    platform.console("Prints GB2312 Chinese text as 24-dot graphics on ESC/P printers.\n");
+    platform.console("To interrupt printing, please press Esc key.\n");
+}
+
+// An option's place among the arguments, and whether it was claimed.
+struct OptionScan {
+    const std::vector<std::string>& args;  // program, options..., text file
+    std::vector<bool> claimed;
+    int unclaimed;
+
+    explicit OptionScan(const std::vector<std::string>& a)
+        : args(a), claimed(a.size(), false), unclaimed(static_cast<int>(a.size()) - 2) {}
+
+    // The first argument before the file name that matches, claimed now;
+    // null when none does. An argument matches only one kind of option, so
+    // no argument is claimed twice.
+    template <typename Match>
+    const std::string* claim(Match matches) {
+        for (std::size_t i = 1; i + 1 < args.size(); ++i) {
+            if (matches(args[i])) {
+                claimed[i] = true;
+                --unclaimed;
+                return &args[i];
+            }
+        }
+        return nullptr;
+    }
+};
+
+enum class ValueRead { none, read, out_of_range };
+
+/*
+ * The number after an "=" option. Nothing after the "=" leaves the setting
+ * as it is; a number that does not fit in 16 bits is refused with its own
+ * message rather than cut down to its low bits.
+ */
+ValueRead option_value(common::Platform& platform, const std::string& arg, std::size_t prefix, int& value) {
+    if (arg.size() <= prefix) return ValueRead::none;
+    common::DecimalValue number = common::read_decimal(std::string_view(arg).substr(prefix));
+    if (!number.fits_16_bits) {
+        platform.console("option value out of range (-32768 to 32767): " + arg + "\n");
+        return ValueRead::out_of_range;
+    }
+    value = static_cast<int>(number.value);
+    return ValueRead::read;
+}
+
+// The settings every line and page needs, checked once all options are in.
+bool layout_is_usable(common::Platform& platform, const Settings& s) {
+    if (s.left_margin < 0 || s.right_margin < 0) {
+        platform.console("margins cannot be negative\n");
+        return false;
+    }
+    if (std::int64_t{s.left_margin} + s.right_margin >= s.paper_width) {
+        platform.console("left margin + right margin exceed paper width\n");
+        return false;
+    }
+    if (!leaves_room(s.paper_width, s.left_margin, s.right_margin)) {
+        platform.console("left margin + right margin leave no room for a character\n");
+        return false;
+    }
+    if (s.page_length < 1) {
+        platform.console("page length must be at least 1\n");
+        return false;
+    }
+    if (s.line_separation < 0) {
+        platform.console("line separation cannot be negative\n");
+        return false;
+    }
+    return true;
+}
+
+// Joins a directory prefix and a name; the prefix is empty or ends with '/'.
+std::string in_directory(const std::string& directory, const char* name) { return directory + name; }
+
+}  // namespace
+
+void recompute_line_geometry(Job& job) {
+    const int cell = job.size().cell_dots;
+    const Settings& s = job.settings;
+    job.left_margin_dots = cell * s.left_margin;
+    job.line_width_dots = cell * (s.paper_width - s.left_margin - s.right_margin);
+}
+
+bool leaves_room(int paper_width, int left_margin, int right_margin) {
+    return left_margin >= 0 && right_margin >= 0 &&
+           std::int64_t{paper_width} - left_margin - right_margin >= min_text_cells;
+}
+
+void show_option_help(common::Platform& platform) {
+    platform.console("Options are:\n");
+    platform.console("/w=\tset paper width, default: 80, maximum: 132\n");
+    platform.console("/lf=\tset left margin, default: /lf=5\n");
+    platform.console("/r=\tset right margin, default: /r=2\n");
+    platform.console("\tleft+right margin must be no larger than paper width\n");
+    platform.console("/ln=\tset length per page, default: 72\n");
+    platform.console("/np\tno page numbering, default: numbering\n");
+    platform.console("/ls=\tset line separation, default: /ls=2\n");
+    platform.console("/ni\ttreat imbeaded commands printables\n");
+}
+
+/*
+ * One pass over the arguments per option, in a fixed order; the first
+ * argument that matches claims the option, and a second one of the same
+ * kind stays unclaimed. Claimed counts even when the value is missing or
+ * (for /w=) outside 1 to 132. The margin test of /r= uses the values in
+ * force at that pass. Every setting that would leave a line no room, a page
+ * no line, or ask for a backward feed is refused after the passes.
+ */
+bool read_options(Job& job, const std::vector<std::string>& args) {
+    common::Platform& platform = job.platform;
+    Settings& s = job.settings;
+    OptionScan scan(args);
+    auto exactly = [](const char* word) {
+        return [word](const std::string& a) { return common::equals_ignoring_case(a, word); };
+    };
+    auto prefix = [](const char* word) {
+        return [word](const std::string& a) { return common::starts_with_ignoring_case(a, word); };
+    };
+
+    if (scan.claim(exactly("/np"))) s.page_numbering = false;
+    if (scan.claim(exactly("/ni"))) s.embedded_commands = false;
+    int value = 0;
+    if (const std::string* a = scan.claim(prefix("/lf="))) {
+        ValueRead r = option_value(platform, *a, 4, value);
+        if (r == ValueRead::out_of_range) return false;
+        if (r == ValueRead::read) s.left_margin = value;
+    }
+    if (const std::string* a = scan.claim(prefix("/w="))) {
+        ValueRead r = option_value(platform, *a, 3, value);
+        if (r == ValueRead::out_of_range) return false;
+        if (r == ValueRead::read && value >= 1 && value <= largest_paper_width) s.paper_width = value;
+    }
+    if (const std::string* a = scan.claim(prefix("/r="))) {
+        ValueRead r = option_value(platform, *a, 3, value);
+        if (r == ValueRead::out_of_range) return false;
+        if (r == ValueRead::read) s.right_margin = value;
+        if (std::int64_t{s.left_margin} + s.right_margin >= s.paper_width) {
+            platform.console("left margin + right margin exceed paper width\n");
+            return false;
+        }
+    }
+    if (const std::string* a = scan.claim(prefix("/ln="))) {
+        ValueRead r = option_value(platform, *a, 4, value);
+        if (r == ValueRead::out_of_range) return false;
+        if (r == ValueRead::read) s.page_length = value;
+    }
+    if (const std::string* a = scan.claim(prefix("/ls="))) {
+        ValueRead r = option_value(platform, *a, 4, value);
+        if (r == ValueRead::out_of_range) return false;
+        if (r == ValueRead::read) s.line_separation = value;
+    }
+    if (scan.unclaimed > 0) {
+        show_option_help(platform);
+        platform.console("check your options!\n");
+        return false;
+    }
+    return layout_is_usable(platform, s);
+}
+
+/*
+ * Where the program's own path is unknown, PATH is searched entry by entry.
+ * Paths are never cut short. An empty entry (a leading, doubled or trailing
+ * ':') is skipped: it stands for the current directory, which was looked at
+ * first.
+ */
+bool find_font_directory(Job& job) {
+    common::Platform& platform = job.platform;
+    if (platform.file_readable(first_font_name)) {
+        job.path_buffer.clear();
+        return true;
+    }
+    if (platform.system_major_version() >= 3) {
+        std::string program = platform.program_path();
+        std::size_t cut = program.rfind(common::directory_separator);
+        job.path_buffer = cut == std::string::npos ? std::string() : program.substr(0, cut + 1);
+        return true;
+    }
+    std::string path = platform.environment("PATH").value_or("");
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = path.find(common::path_list_separator, start);
+        if (end == std::string::npos) end = path.size();
+        std::string entry = path.substr(start, end - start);
+        start = end + 1;
+        if (entry.empty()) continue;
+        if (entry.back() != common::directory_separator) entry.push_back(common::directory_separator);
+        if (platform.file_readable(in_directory(entry, first_font_name))) {
+            job.path_buffer = entry;
+            return true;
+        }
+    }
+    platform.console("font file cannot be found!");
+    return false;
+}
+
+/*
+ * Start-up, in order: banner, options, print state, text file, font
+ * directory, ziku24.1 into memory, ziku24.2 held open. Every failure prints
+ * one message and ends with status 255 before a byte reaches the printer.
+ */
+int run(common::Platform& platform, const std::vector<std::string>& args) {
+    show_banner(platform);
+    if (args.size() < 2) {
+        platform.console("usage:\tmorvin24 <options> filename\n");
+        show_option_help(platform);
+        return common::failure_status;
+    }
+    auto job = std::make_unique<Job>(platform);
+    if (!read_options(*job, args)) return common::failure_status;
+
+    job->char_size = CharSize::normal;
+    recompute_line_geometry(*job);
+    job->dot_column = 0;
+    job->page_y = 0;
+    job->page_length_units = std::int64_t{page_length_unit} * job->settings.page_length;
+    job->line_separation_units = std::int64_t{line_separation_unit} * job->settings.line_separation;
+    job->more_text = true;
+    job->page_number = 1;
+
+    job->input_file = platform.open_text(args.back());
+    if (!job->input_file) {
+        platform.console("\ninput file does not exist.");
+        return common::failure_status;
+    }
+    if (!find_font_directory(*job)) return common::failure_status;
+    if (common::load_whole_file(platform, in_directory(job->path_buffer, first_font_name), job->first_font) !=
+        common::LoadResult::loaded) {
+        platform.console("In sufficient memory or font file not in directory " + job->path_buffer);
+        return common::failure_status;
+    }
+    job->second_font_file = platform.open_binary(in_directory(job->path_buffer, second_font_name));
+    if (!job->second_font_file) {
+        platform.console(std::string(second_font_name) + " is not available!");
+        return common::failure_status;
+    }
+    return page_loop(*job);
+}
+
+}  // namespace morvin24

@@ -1,0 +1,83 @@
+#include "printer_output.h"
+
+#include <algorithm>
+
+namespace morvin24 {
+
+namespace {
+
+constexpr std::uint8_t esc = 0x1B;
+constexpr std::uint8_t carriage_return = 0x0D;
+constexpr std::uint8_t line_feed_byte = 0x0A;
+constexpr std::uint8_t form_feed_byte = 0x0C;
+constexpr std::uint8_t set_spacing_command = 0x33;  // ESC 3 n: spacing n/180 inch
+constexpr std::uint8_t bit_image_command = 0x2A;    // ESC * m n1 n2: bit image
+
+// One feed the printer can make: ESC 3 n, then CR LF.
+void feed_once(Job& job, int n) {
+    set_line_spacing(job, n);
+    const std::uint8_t end_of_line[] = {carriage_return, line_feed_byte};
+    job.printer.put(end_of_line, sizeof end_of_line);
+}
+
+}  // namespace
+
+void set_line_spacing(Job& job, int n) {
+    const std::uint8_t command[] = {esc, set_spacing_command, static_cast<std::uint8_t>(n & 0xFF)};
+    job.printer.put(command, sizeof command);
+}
+
+void send_bit_image_header(Job& job, int columns) {
+    const std::uint8_t command[] = {esc, bit_image_command, static_cast<std::uint8_t>(job.size().density),
+                                    static_cast<std::uint8_t>(columns & 0xFF),
+                                    static_cast<std::uint8_t>((columns >> 8) & 0xFF)};
+    job.printer.put(command, sizeof command);
+}
+
+/*
+ * ESC 3 takes one byte, so a feed longer than 255/180 inch (a line
+ * separation above 21, a page filled in one go) is made in steps: whole
+ * inches while more than 255 remain, then the rest. Every step moves the
+ * paper by what it says, so page_y stays true. The paper cannot be fed
+ * backwards; no setting asks for it, and a negative amount feeds nothing.
+ */
+void line_feed(Job& job, std::int64_t amount) {
+    if (amount < 0) return;
+    std::int64_t rest = amount;
+    while (rest > largest_line_spacing) {
+        feed_once(job, feed_step);
+        rest -= feed_step;
+    }
+    feed_once(job, static_cast<int>(rest));
+    job.page_y += amount;
+}
+
+void form_feed(Job& job) { job.printer.put(form_feed_byte); }
+
+/*
+ * Each band: the header for margin plus text columns, the margin as blank
+ * columns, the text columns straight from line_bitmap, and a feed of one
+ * band. Columns past the end of the bitmap can only be the room of trailing
+ * spaces or tabs; they go out blank.
+ */
+void send_line(Job& job) {
+    const int bands = job.size().byte_rows / band_depth;
+    const int margin = std::max(job.left_margin_dots, 0);
+    const int columns = std::max(job.dot_column, 0);
+    const int stored = std::min(columns, bitmap_columns);
+    for (int b = 0; b < bands; ++b) {
+        send_bit_image_header(job, margin + columns);
+        job.printer.put_zeros(static_cast<std::size_t>(margin) * band_depth);
+        job.printer.put(job.line_bitmap.band(b), static_cast<std::size_t>(stored) * band_depth);
+        job.printer.put_zeros(static_cast<std::size_t>(columns - stored) * band_depth);
+        line_feed(job, band_height);
+    }
+    job.dot_column = 0;
+    if (job.settings.pending_left_margin > 0) {
+        job.settings.left_margin = job.settings.pending_left_margin;
+        job.settings.pending_left_margin = -1;
+    }
+    recompute_line_geometry(job);
+}
+
+}  // namespace morvin24

@@ -1,0 +1,204 @@
+// Start-up of morvin24: options, refusals and the font directory.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fake_platform.h"
+#include "job.h"
+#include "job_model.h"
+#include "job_setup.h"
+
+namespace {
+
+using testing_support::FakePlatform;
+
+const std::string option_help =
+    "Options are:\n"
+    "/w=\tset paper width, default: 80, maximum: 132\n"
+    "/lf=\tset left margin, default: /lf=5\n"
+    "/r=\tset right margin, default: /r=2\n"
+    "\tleft+right margin must be no larger than paper width\n"
+    "/ln=\tset length per page, default: 72\n"
+    "/np\tno page numbering, default: numbering\n"
+    "/ls=\tset line separation, default: /ls=2\n"
+    "/ni\ttreat imbeaded commands printables\n";
+
+// The console after the banner: its first line, a notice line of its own
+// wording, and the Esc line. Fails the test when the banner is not there.
+std::string after_banner(const std::string& console) {
+    const std::string title = "\nMorvin 1.1, 24-pin print utility\n";
+    const std::string esc_line = "To interrupt printing, please press Esc key.\n";
+    EXPECT_EQ(console.substr(0, title.size()), title);
+    std::size_t notice_end = console.find('\n', title.size());
+    EXPECT_NE(notice_end, std::string::npos);
+    if (notice_end == std::string::npos) return console;
+    EXPECT_GT(notice_end, title.size()) << "the notice line is empty";
+    EXPECT_EQ(console.substr(notice_end + 1, esc_line.size()), esc_line);
+    return console.substr(notice_end + 1 + esc_line.size());
+}
+
+// A machine with the text file in the current directory and the fonts in
+// the program's directory.
+std::unique_ptr<FakePlatform> machine() {
+    auto p = std::make_unique<FakePlatform>();
+    p->program = morvin24_test::synthetic_font_directory() + "/morvin24";
+    p->write_file("text.txt", "A\n");
+    return p;
+}
+
+std::vector<std::string> with_file(std::vector<std::string> options) {
+    std::vector<std::string> args = {"morvin24"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back("text.txt");
+    return args;
+}
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::function<void(FakePlatform&)> tweak;
+    std::string message;
+};
+
+TEST(JobSetup, EveryRefusalPrintsOneMessageSendsNothingAndEndsWith255) {
+    auto none = [](FakePlatform&) {};
+    const std::string exceed = "left margin + right margin exceed paper width\n";
+    const RefusalCase cases[] = {
+        {"no argument", {"morvin24"}, none, "usage:\tmorvin24 <options> filename\n" + option_help},
+        {"the same option twice", with_file({"/np", "/np"}), none, option_help + "check your options!\n"},
+        {"an option after the file name", {"morvin24", "text.txt", "/np"}, none,
+         option_help + "check your options!\n"},
+        {"an unknown option", with_file({"/x"}), none, option_help + "check your options!\n"},
+        {"margins fill the paper, tested with /r=", with_file({"/lf=40", "/r=40"}), none, exceed},
+        {"/r= is tested with /lf= and /w= already in force", with_file({"/r=10", "/w=20", "/lf=10"}), none, exceed},
+        {"/r= test comes before unclaimed options", with_file({"/x", "/lf=40", "/r=40"}), none, exceed},
+        {"margins fill the paper without /r=", with_file({"/lf=79"}), none, exceed},
+        {"margins leave one cell", with_file({"/lf=77"}), none,
+         "left margin + right margin leave no room for a character\n"},
+        {"negative left margin", with_file({"/lf=-1"}), none, "margins cannot be negative\n"},
+        {"negative right margin", with_file({"/r=-1"}), none, "margins cannot be negative\n"},
+        {"page length 0", with_file({"/ln=0"}), none, "page length must be at least 1\n"},
+        {"negative page length", with_file({"/ln=-5"}), none, "page length must be at least 1\n"},
+        {"negative line separation", with_file({"/ls=-1"}), none, "line separation cannot be negative\n"},
+        {"a value beyond 16 bits", with_file({"/lf=99999"}), none,
+         "option value out of range (-32768 to 32767): /lf=99999\n"},
+        {"a width whose low 16 bits would be 80", with_file({"/w=65616"}), none,
+         "option value out of range (-32768 to 32767): /w=65616\n"},
+        {"text file missing", {"morvin24", "missing.txt"}, none, "\ninput file does not exist."},
+        {"no PATH entry holds the font", with_file({}),
+         [](FakePlatform& p) {
+             p.major_version = 2;
+             p.environment_values["PATH"] = "/nonexistent-a:/nonexistent-b";
+         },
+         "font file cannot be found!"},
+        {"no PATH at all", with_file({}), [](FakePlatform& p) { p.major_version = 2; },
+         "font file cannot be found!"},
+        {"ziku24.1 not in the program's directory", with_file({}),
+         [](FakePlatform& p) { p.program = "/nonexistent/bin/morvin24"; },
+         "In sufficient memory or font file not in directory /nonexistent/bin/"},
+        {"program path without a directory", with_file({}), [](FakePlatform& p) { p.program = "morvin24"; },
+         "In sufficient memory or font file not in directory "},
+        {"no memory for ziku24.1", with_file({}), [](FakePlatform& p) { p.memory_limit = 1000; },
+         "In sufficient memory or font file not in directory " + morvin24_test::synthetic_font_directory() + "/"},
+        {"ziku24.2 missing", with_file({}),
+         [](FakePlatform& p) {
+             p.write_file("ziku24.1", "");
+         },
+         "ziku24.2 is not available!"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = machine();
+        c.tweak(*p);
+        EXPECT_EQ(morvin24::run(*p, c.args), 255);
+        EXPECT_EQ(after_banner(p->console_text), c.message);
+        EXPECT_EQ(p->printer, "");
+    }
+}
+
+struct SettingsCase {
+    const char* name;
+    std::vector<std::string> options;
+    morvin24::Settings expected;
+};
+
+morvin24::Settings settings(int width, int left, int right, int length, int separation, bool numbering,
+                            bool commands) {
+    morvin24::Settings s;
+    s.paper_width = width;
+    s.left_margin = left;
+    s.right_margin = right;
+    s.page_length = length;
+    s.line_separation = separation;
+    s.page_numbering = numbering;
+    s.embedded_commands = commands;
+    return s;
+}
+
+TEST(JobSetup, OptionsSetTheLayout) {
+    const SettingsCase cases[] = {
+        {"only a file name: the defaults", {}, settings(80, 5, 2, 72, 2, true, true)},
+        {"either case", {"/W=100", "/NP"}, settings(100, 5, 2, 72, 2, false, true)},
+        {"every option", {"/ls=3", "/ln=60", "/r=4", "/w=90", "/lf=6", "/ni", "/np"},
+         settings(90, 6, 4, 60, 3, false, false)},
+        {"width above 132 is claimed and ignored", {"/w=200"}, settings(80, 5, 2, 72, 2, true, true)},
+        {"width 0 is claimed and ignored", {"/w=0"}, settings(80, 5, 2, 72, 2, true, true)},
+        {"no value leaves the setting", {"/w=", "/lf="}, settings(80, 5, 2, 72, 2, true, true)},
+        {"no digits give 0", {"/lf=abc"}, settings(80, 0, 2, 72, 2, true, true)},
+        {"blanks before the number", {"/lf= 7"}, settings(80, 7, 2, 72, 2, true, true)},
+        {"margins one below the width pass the /r= test", {"/lf=40", "/r=38"}, settings(80, 40, 38, 72, 2, true, true)},
+    };
+    for (const SettingsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = machine();
+        morvin24::Job job(*p);
+        ASSERT_TRUE(morvin24::read_options(job, with_file(c.options))) << p->console_text;
+        const morvin24::Settings& s = job.settings;
+        EXPECT_EQ(s.paper_width, c.expected.paper_width);
+        EXPECT_EQ(s.left_margin, c.expected.left_margin);
+        EXPECT_EQ(s.right_margin, c.expected.right_margin);
+        EXPECT_EQ(s.page_length, c.expected.page_length);
+        EXPECT_EQ(s.line_separation, c.expected.line_separation);
+        EXPECT_EQ(s.page_numbering, c.expected.page_numbering);
+        EXPECT_EQ(s.embedded_commands, c.expected.embedded_commands);
+        EXPECT_EQ(p->console_text, "");
+    }
+}
+
+TEST(JobSetup, FontDirectorySearchOrder) {
+    const std::string fonts = morvin24_test::synthetic_font_directory();
+    struct {
+        const char* name;
+        std::function<void(FakePlatform&)> tweak;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {"ziku24.1 in the current directory: both fonts from there, whatever the version",
+         [](FakePlatform& p) {
+             p.major_version = 2;
+             p.write_file("ziku24.1", "");
+             p.write_file("ziku24.2", "");
+         },
+         {"text.txt", "ziku24.1", "ziku24.1", "ziku24.2"}},
+        {"otherwise the program's own directory, untested", [](FakePlatform&) {},
+         {"text.txt", "ziku24.1", fonts + "/ziku24.1", fonts + "/ziku24.2"}},
+        {"without the program's path, PATH entry by entry, empty entries skipped",
+         [&](FakePlatform& p) {
+             p.major_version = 2;
+             p.environment_values["PATH"] = "/nonexistent-a::/nonexistent-b/:" + fonts + ":/nonexistent-c";
+         },
+         {"text.txt", "ziku24.1", "/nonexistent-a/ziku24.1", "/nonexistent-b/ziku24.1", fonts + "/ziku24.1",
+          fonts + "/ziku24.1", fonts + "/ziku24.2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = machine();
+        c.tweak(*p);
+        EXPECT_EQ(morvin24::run(*p, with_file({})), 0) << p->console_text;
+        EXPECT_EQ(p->paths_asked, c.paths);
+    }
+}
+
+}  // namespace

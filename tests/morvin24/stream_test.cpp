@@ -1,0 +1,256 @@
+// Whole printer streams of morvin24 jobs, case by case.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "byte_compare.h"
+#include "job_model.h"
+
+namespace {
+
+using namespace morvin24_test;
+using C = Columns;
+
+struct StreamCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::string text;
+    std::string expected;
+};
+
+// The command words, as the text holds them.
+const std::string page_break_word = "\xB7\xD6\xD2\xB3";
+const std::string align_left_word = "\xD7\xF3\xC6\xEB";
+const std::string separation_word = "\xD0\xD0\xBE\xE0=";
+const std::string page_number_word = "\xD2\xB3\xCA\xFD=";
+const std::string size_word = "\xD7\xD6\xBA\xC5=";
+const std::string left_margin_word = "\xD7\xF3\xBF\xD5=";
+const std::string right_margin_word = "\xD3\xD2\xBF\xD5=";
+
+std::string command(const std::string& body) { return "\\" + body + "\\"; }
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+std::string end_np() { return form_feed() + closing(); }
+
+// Settings that keep lines short: no margins, 10 cells (180 dot columns).
+const std::vector<std::string> narrow = {"/w=10", "/lf=0", "/r=0", "/np"};
+const std::vector<std::string> no_numbers = {"/np"};
+
+// The printed form of a rejected command: backslash, word, argument, backslash.
+C printed(const std::string& word_pairs, const std::string& tail) {
+    C c;
+    c.text("\\");
+    for (std::size_t i = 0; i + 1 < word_pairs.size(); i += 2)
+        c.hanzi(static_cast<unsigned char>(word_pairs[i]), static_cast<unsigned char>(word_pairs[i + 1]));
+    return c.text(tail + "\\");
+}
+
+std::string hanzi_run(int first_trail, int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += {'\xB0', static_cast<char>(first_trail + i)};
+    return s;
+}
+C hanzi_columns(int first_trail, int count) {
+    C c;
+    for (int i = 0; i < count; ++i) c.hanzi(0xB0, first_trail + i);
+    return c;
+}
+
+std::vector<StreamCase> default_job_cases() {
+    std::vector<StreamCase> cases;
+    cases.push_back({"mixed line: ASCII, both font files, full-width A", {},
+                     "Ab \xB0\xA1\xD8\xA1\xA3\xC1\n",
+                     line(C().text("Ab ").hanzi(0xB0, 0xA1).hanzi(0xD8, 0xA1).text("A")) + line(C()) +
+                         numbered_foot(1, 1728 - 96) + closing()});
+    cases.push_back({"empty file: one empty line, the foot, the closing command", {}, "",
+                     line(C()) + numbered_foot(1, 1728 - 48) + closing()});
+    cases.push_back({"36 lines fill a page; the unread end makes a page of its own", {}, repeat("A\n", 36),
+                     repeat(line(C().text("A")), 36) + numbered_foot(1, 0) + line(C()) +
+                         numbered_foot(2, 1728 - 48) + closing()});
+    cases.push_back({"/np: no fill and no number", no_numbers, "A\n",
+                     line(C().text("A")) + line(C()) + end_np()});
+    cases.push_back({"55 hanzi: the 55th starts the next line", no_numbers, hanzi_run(0xA1, 55),
+                     line(hanzi_columns(0xA1, 54)) + line(hanzi_columns(0xA1 + 54, 1)) + end_np()});
+    cases.push_back({"/ls=0: no separation", {"/np", "/ls=0"}, "A",
+                     line(C().text("A"), 90, 0) + end_np()});
+    cases.push_back({"/ls=22: a separation over 255 is fed in steps", {"/np", "/ls=22"}, "A",
+                     band(39, 90, C().text("A").bytes()) + feed(180) + feed(84) + end_np()});
+    cases.push_back({"/ln=1: every page holds one line", {"/np", "/ln=1"}, "A\nB",
+                     line(C().text("A")) + form_feed() + line(C().text("B")) + end_np()});
+    return cases;
+}
+
+std::vector<StreamCase> page_break_cases() {
+    std::vector<StreamCase> cases;
+    const std::string brk = command(page_break_word);
+    cases.push_back({"page break first on a line", {}, brk + "B\n",
+                     numbered_foot(1, 1728) + line(C().text("B")) + line(C()) + numbered_foot(2, 1728 - 96) +
+                         closing()});
+    cases.push_back({"page break mid-line drops the text before it", {}, "A" + brk + "B\n",
+                     numbered_foot(1, 1728) + line(C().text("B")) + line(C()) + numbered_foot(2, 1728 - 96) +
+                         closing()});
+    cases.push_back({"page break last on a line leaves an empty first line", {}, "A\n" + brk + "\nB",
+                     line(C().text("A")) + numbered_foot(1, 1728 - 48) + line(C()) + line(C().text("B")) +
+                         numbered_foot(2, 1728 - 96) + closing()});
+    return cases;
+}
+
+std::vector<StreamCase> embedded_command_cases() {
+    std::vector<StreamCase> cases;
+    const std::string brk = command(page_break_word);
+    cases.push_back({"line separation from the feed after the current line", no_numbers,
+                     "A" + command(separation_word + "5") + "B\nC\n",
+                     line(C().text("AB"), 90, 60) + line(C().text("C"), 90, 60) + line(C(), 90, 60) + end_np()});
+    cases.push_back({"line separation 12 then 3", no_numbers,
+                     command(separation_word + "12") + "A\n" + command(separation_word + "3") + "B\n",
+                     line(C().text("A"), 90, 144) + line(C().text("B"), 90, 36) + line(C(), 90, 36) + end_np()});
+    cases.push_back({"line separation 30 is fed in one-inch steps", no_numbers, command(separation_word + "30") + "A",
+                     band(39, 90, C().text("A").bytes()) + feed(180) + feed(180) + end_np()});
+    cases.push_back({"line separation without a number is text", no_numbers, command(separation_word) + "\n",
+                     line(printed(separation_word, "=")) + line(C()) + end_np()});
+    cases.push_back({"negative line separation is text", no_numbers, command(separation_word + "-1") + "\n",
+                     line(printed(separation_word, "=-1")) + line(C()) + end_np()});
+    cases.push_back({"line separation beyond 16 bits is text", no_numbers, command(separation_word + "40000") + "\n",
+                     line(printed(separation_word, "=40000")) + line(C()) + end_np()});
+    cases.push_back({"page number 7, then 8", {}, command(page_number_word + "7") + "A\n" + brk + "B",
+                     line(C().text("A")) + numbered_foot(7, 1728 - 48) + line(C().text("B")) +
+                         numbered_foot(8, 1728 - 48) + closing()});
+    cases.push_back({"page numbers count on past 32767", {}, command(page_number_word + "32767") + "A\n" + brk + "B",
+                     line(C().text("A")) + numbered_foot(32767, 1728 - 48) + line(C().text("B")) +
+                         numbered_foot(32768, 1728 - 48) + closing()});
+    cases.push_back({"negative page number turns numbering off", {}, command(page_number_word + "-1") + "A\n",
+                     line(C().text("A")) + line(C()) + end_np()});
+    cases.push_back({"size 1: two bands at 120 dpi, every dot doubled", {},
+                     command(size_word + "1") + "A\xB0\xA1\n",
+                     large_line(C().text("A").hanzi(0xB0, 0xA1)) + large_line(C()) + numbered_foot(1, 1728 - 144) +
+                         closing()});
+    cases.push_back({"size 2 is text", no_numbers, command(size_word + "2") + "\n",
+                     line(printed(size_word, "=2")) + line(C()) + end_np()});
+    cases.push_back({"size 1 on a page too short for it is text", {"/np", "/ln=1"}, command(size_word + "1") + "\n",
+                     line(printed(size_word, "=1")) + form_feed() + line(C()) + end_np()});
+    cases.push_back({"align left: next cell, then the margin from the next line on", no_numbers,
+                     "AB" + command(align_left_word) + "CD\nEF\n",
+                     line(C().text("AB").blank(2).text("CD")) + line(C().text("EF"), 126) + line(C(), 126) +
+                         end_np()});
+    cases.push_back({"align left on a cell boundary stays", no_numbers, "AAAAA" + command(align_left_word) + "B\nC",
+                     line(C().text("AAAAAB")) + line(C().text("C"), 180) + end_np()});
+    cases.push_back({"align left that leaves no room is text", narrow,
+                     "AAAAAAAAA" + command(align_left_word) + "\n",
+                     line(C().text("AAAAAAAAA\\"), 0) + line(C().hanzi(0xD7, 0xF3).hanzi(0xC6, 0xEB).text("\\"), 0) +
+                         line(C(), 0) + end_np()});
+    cases.push_back({"left margin at the start of a line applies to it", no_numbers,
+                     command(left_margin_word + "0") + "A\n", line(C().text("A"), 0) + line(C(), 0) + end_np()});
+    cases.push_back({"left margin mid-line applies from the next line", no_numbers,
+                     "A" + command(left_margin_word + "0") + "B\nC", line(C().text("AB")) + line(C().text("C"), 0) +
+                         end_np()});
+    cases.push_back({"negative left margin is text", no_numbers, command(left_margin_word + "-1") + "\n",
+                     line(printed(left_margin_word, "=-1")) + line(C()) + end_np()});
+    cases.push_back({"left margin leaving one cell is text", no_numbers, command(left_margin_word + "77") + "\n",
+                     line(printed(left_margin_word, "=77")) + line(C()) + end_np()});
+    cases.push_back({"right margin narrows the current line", narrow, command(right_margin_word + "5") + hanzi_run(0xA1, 4),
+                     line(hanzi_columns(0xA1, 3), 0) + line(hanzi_columns(0xA4, 1), 0) + end_np()});
+    cases.push_back({"right margin leaving one cell is text", narrow, command(right_margin_word + "9") + "\n",
+                     line(printed(right_margin_word, "=9"), 0) + line(C(), 0) + end_np()});
+    cases.push_back({"unknown word is text", no_numbers, "\\abc\\\n", line(C().text("\\abc\\")) + line(C()) + end_np()});
+    cases.push_back({"backslash without a closing one is text", no_numbers, "A\\B",
+                     line(C().text("A\\B")) + end_np()});
+    cases.push_back({"23 bytes between backslashes are a command", no_numbers,
+                     command(page_break_word + repeat("x", 19)) + "A",
+                     form_feed() + line(C().text("A")) + end_np()});
+    cases.push_back({"24 bytes between backslashes are text", no_numbers,
+                     command(page_break_word + repeat("x", 20)) + "\n",
+                     line(C().text("\\").hanzi(0xB7, 0xD6).hanzi(0xD2, 0xB3).text(repeat("x", 20) + "\\")) +
+                         line(C()) + end_np()});
+    cases.push_back({"/ni: commands are text", {"/np", "/ni"}, brk + "\n",
+                     line(C().text("\\").hanzi(0xB7, 0xD6).hanzi(0xD2, 0xB3).text("\\")) + line(C()) + end_np()});
+    return cases;
+}
+
+std::vector<StreamCase> word_wrap_cases() {
+    std::vector<StreamCase> cases;
+    cases.push_back({"a word that does not fit moves whole", narrow, "aaaa bbbbbbbb\n",
+                     line(C().text("aaaa "), 0) + line(C().text("bbbbbbbb"), 0) + line(C(), 0) + end_np()});
+    cases.push_back({"abc,def near the end: comma tested alone, def moves", narrow, hanzi_run(0xA1, 5) + "abc,def\n",
+                     line(hanzi_columns(0xA1, 5).text("abc,"), 0) + line(C().text("def"), 0) + line(C(), 0) +
+                         end_np()});
+    cases.push_back({"a line filled exactly leaves its line feed to the next line", narrow, "AAAAAAAAAA\nB\n",
+                     line(C().text("AAAAAAAAAA"), 0) + line(C(), 0) + line(C().text("B"), 0) + line(C(), 0) +
+                         end_np()});
+    cases.push_back({"a word longer than 51 characters is measured in pieces", {"/w=60", "/lf=0", "/r=0", "/np"},
+                     hanzi_run(0xA1, 20) + " " + repeat("i", 51) + repeat("m", 20) + "\n",
+                     line(hanzi_columns(0xA1, 20).text(" " + repeat("i", 51)), 0) + line(C().text(repeat("m", 20)), 0) +
+                         line(C(), 0) + end_np()});
+    cases.push_back({"a word wider than the line breaks where the line is full", narrow, repeat("i", 45) + "\n",
+                     line(C().text(repeat("i", 20)), 0) + line(C().text(repeat("i", 20)), 0) +
+                         line(C().text(repeat("i", 5)), 0) + line(C(), 0) + end_np()});
+    cases.push_back({"tab stops every 48 columns", narrow, "\tA\t\tB\n",
+                     line(C().text("\tA\t\tB"), 0) + line(C(), 0) + end_np()});
+    cases.push_back({"a tab may run past the end of the line", narrow, "AAAAAAAAA\t\n",
+                     line(C().text("AAAAAAAAA\t"), 0) + line(C(), 0) + line(C(), 0) + end_np()});
+    cases.push_back({"a tab past the widest line is sent blank", {"/w=132", "/lf=0", "/r=0", "/np"},
+                     repeat("A", 131) + "\t",
+                     line(C().text(repeat("A", 131) + "\t"), 0) + line(C(), 0) + end_np()});
+    return cases;
+}
+
+std::vector<StreamCase> no_glyph_cases() {
+    std::vector<StreamCase> cases;
+    // Rows 8 to 15, a trail byte below 0xA1, a control byte, 0x7F, 0x80, a
+    // dropped 0x81, a lead byte past the last row, and a lead byte at the end.
+    cases.push_back({"characters without a glyph", narrow,
+                     "\xA8\xA1\xB0\x41\x01\x7F\x80\x81\xF8\xA1" "X\xB0",
+                     line(C().blank(24).blank(24).blank(12).blank(12).blank(12).blank(24).text("X").blank(24), 0) +
+                         end_np()});
+    cases.push_back({"a trail byte 0xFF is no glyph", narrow, "\xB0\xFF\n",
+                     line(C().blank(24), 0) + line(C(), 0) + end_np()});
+    return cases;
+}
+
+void check(const std::vector<StreamCase>& cases) {
+    for (const StreamCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobResult result = run_job({c.options, c.text});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_BYTES(c.expected, result.printer);
+    }
+}
+
+TEST(Stream, DefaultJob) { check(default_job_cases()); }
+TEST(Stream, PageBreaks) { check(page_break_cases()); }
+TEST(Stream, EmbeddedCommands) { check(embedded_command_cases()); }
+TEST(Stream, WordWrap) { check(word_wrap_cases()); }
+TEST(Stream, CharactersWithoutGlyph) { check(no_glyph_cases()); }
+
+TEST(Stream, EscStopsBeforeTheLineIsSent) {
+    struct {
+        const char* name;
+        int esc_at_poll;
+        std::string expected;
+    } cases[] = {
+        {"Esc at the first line: nothing sent", 1, ""},
+        {"Esc at the second line: the first line and its separation", 2, line(C().text("A"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobSpec spec{{"/np"}, "A\nB\n"};
+        spec.esc_at_poll = c.esc_at_poll;
+        JobResult result = run_job(spec);
+        EXPECT_EQ(result.status, 255);
+        EXPECT_BYTES(c.expected, result.printer);
+        EXPECT_EQ(result.key_polls, c.esc_at_poll);
+    }
+}
+
+TEST(Stream, OtherKeysAreDropped) {
+    JobSpec spec{{"/np"}, "A\n"};
+    spec.other_key_at_poll = 1;
+    JobResult result = run_job(spec);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_BYTES(line(C().text("A")) + line(C()) + end_np(), result.printer);
+}
+
+}  // namespace
