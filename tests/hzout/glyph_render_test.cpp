@@ -110,6 +110,18 @@ TEST(HzoutDraw, GlyphsAddToWhatIsDrawn) {
     EXPECT_BYTES(b.lower, d.lower());
 }
 
+// The letter A, drawn on cleared bands, column by column.
+TEST(HzoutDraw, LetterAColumns) {
+    DrawJob d;
+    d.job->dot_column = 100;
+    hzout::draw_character(*d.job, 'A', hzout::single_byte);
+    EXPECT_EQ(d.job->dot_column, 109);
+    EXPECT_BYTES(bytes({0x03, 0x07, 0x0C, 0x18, 0x0C, 0x07, 0x03, 0x00, 0x00}), d.upper().substr(100, 9));
+    EXPECT_BYTES(bytes({0xF0, 0xF0, 0x80, 0x80, 0x80, 0xF0, 0xF0, 0x00, 0x00}), d.lower().substr(100, 9));
+    EXPECT_EQ(d.upper().substr(0, 100) + d.upper().substr(109), std::string(883 - 9, '\0'));
+    EXPECT_EQ(d.lower().substr(0, 100) + d.lower().substr(109), std::string(883 - 9, '\0'));
+}
+
 // Every ASCII glyph sits one row below the top of the line: rows 0-6 in
 // the upper band from 0x40 down, rows 7-13 in the lower band from 0x80.
 TEST(HzoutDraw, AsciiGlyphsOneRowDown) {
