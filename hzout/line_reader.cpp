@@ -43,7 +43,7 @@ int read_line(Job& job) {
             in.get();
             return page_break_read;
         }
-        in.seek(start);
+        in.seek(start);  // two bytes to give back: one push-back is not enough
     } else {
         in.unget(first);
     }
