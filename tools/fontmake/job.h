@@ -1,0 +1,40 @@
+// fontmake: writes the system's font files (ziku, ziku24.1, ziku24.2) from
+// any GB2312 font that FreeType reads.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace fontmake {
+
+/// Which font files a run writes.
+enum class FontKind {
+    ziku,    ///< ziku: 16x16 dots by rows, for morvin9 and hzout
+    ziku24,  ///< ziku24.1 and ziku24.2: 24x24 dots by columns, for morvin24
+};
+
+/// The run's settings, from the command line.
+struct Settings {
+    FontKind kind = FontKind::ziku;
+    std::string source;          ///< the GB2312 font to draw from
+    std::string latin;           ///< Latin font for the ASCII row of ziku24; empty: none
+    int pixels = 0;              ///< size taken from the source, in dots; 0: the cell size
+    std::string out_dir = ".";   ///< folder the files are written into
+};
+
+/// Exit status when the files are written (and of --help).
+inline constexpr int success_status = 0;
+/// Exit status of a bad font or a failed write; nothing is left behind.
+inline constexpr int failure_status = 1;
+/// Exit status of a wrong command line.
+inline constexpr int usage_status = 2;
+
+/// Runs fontmake. args[0] is the program name; progress goes to out, the
+/// one line of a failure to err. Returns the exit status.
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+/// Writes the --help text.
+void show_option_help(std::ostream& out);
+
+}  // namespace fontmake
