@@ -31,9 +31,10 @@ std::string dump(const std::string& data, std::size_t from, std::size_t to, std:
     while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
     std::size_t from = at > 48 ? at - 48 : 0;
     std::size_t to = at + 64;
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "0x%zx", at);
     return ::testing::AssertionFailure()
-           << "byte streams differ at offset " << at << " (0x" << std::hex << at << std::dec
-           << "); expected " << expected.size() << " bytes, got " << actual.size() << "\nexpected:\n"
+           << "byte streams differ at offset " << at << " (" << hex << "); expected " << expected.size() << " bytes, got " << actual.size() << "\nexpected:\n"
            << dump(expected, from, to, at) << "actual:\n"
            << dump(actual, from, to, at);
 }
