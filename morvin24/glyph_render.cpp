@@ -7,21 +7,6 @@
 
 namespace morvin24 {
 
-const GlyphSpan ascii_width_table[94] = {
-    {6, 16}, {4, 19}, {4, 19}, {5, 18}, {6, 19}, {5, 21}, {6, 15}, {8, 17},  // 0x21 to 0x28
-    {8, 17}, {6, 18}, {5, 19}, {4, 12}, {6, 17}, {4, 12}, {6, 17}, {6, 18},  // 0x29 to 0x30
-    {7, 18}, {6, 18}, {6, 18}, {5, 17}, {6, 18}, {5, 19}, {6, 17}, {5, 18},  // 0x31 to 0x38
-    {5, 19}, {6, 15}, {6, 15}, {3, 15}, {5, 19}, {9, 21}, {4, 19}, {1, 22},  // 0x39 to 0x40
-    {4, 20}, {5, 19}, {5, 20}, {4, 20}, {5, 19}, {5, 18}, {5, 21}, {3, 21},  // 0x41 to 0x48
-    {7, 16}, {4, 14}, {4, 19}, {6, 19}, {3, 21}, {5, 19}, {4, 20}, {6, 18},  // 0x49 to 0x50
-    {4, 20}, {6, 20}, {6, 19}, {4, 18}, {4, 19}, {4, 19}, {2, 21}, {3, 20},  // 0x51 to 0x58
-    {4, 17}, {5, 19}, {9, 20}, {5, 16}, {5, 15}, {7, 15}, {2, 22}, {8, 16},  // 0x59 to 0x60
-    {6, 19}, {6, 18}, {8, 19}, {6, 18}, {7, 18}, {7, 18}, {7, 19}, {6, 19},  // 0x61 to 0x68
-    {9, 16}, {4, 14}, {7, 20}, {9, 16}, {4, 19}, {5, 18}, {6, 18}, {6, 19},  // 0x69 to 0x70
-    {6, 18}, {8, 20}, {7, 17}, {6, 19}, {6, 18}, {6, 17}, {4, 18}, {5, 20},  // 0x71 to 0x78
-    {5, 18}, {7, 17}, {7, 19}, {8, 14}, {5, 16}, {4, 17},                    // 0x79 to 0x7E
-};
-
 namespace {
 
 constexpr int space = 0x20;
@@ -56,9 +41,9 @@ GlyphRecord fetch_record(Job& job, int g) {
 }
 
 // The glyph columns a record is drawn with: the span of the ASCII row,
-// all 24 columns elsewhere.
-GlyphSpan columns_of(int row, int column) {
-    if (row == full_width_row) return ascii_width_table[column];
+// all 24 columns (the span 1 to 23) elsewhere.
+common::AsciiWidth columns_of(int row, int column) {
+    if (row == full_width_row) return common::ascii_width_table[column];
     return {1, glyph_columns - 1};
 }
 
@@ -68,8 +53,8 @@ GlyphSpan columns_of(int row, int column) {
  * dot_column always advances by the full width; columns that would lie past
  * the end of the bitmap are not stored (no caller draws there).
  */
-void copy_columns(Job& job, const GlyphRecord& record, GlyphSpan span, CharSize size) {
-    for (int k = span.first - 1; k <= span.last; ++k, ++job.dot_column) {
+void copy_columns(Job& job, const GlyphRecord& record, common::AsciiWidth span, CharSize size) {
+    for (int k = common::first_column(span); k <= span.last; ++k, ++job.dot_column) {
         if (job.dot_column < 0 || job.dot_column >= bitmap_columns) continue;
         const std::uint8_t* source = record.data() + k * band_depth;
         if (size == CharSize::normal) {
@@ -98,8 +83,7 @@ void draw_blank_cell(Job& job) {
 
 int character_width(const Job& job, int b) {
     if (b >= first_drawn_ascii && b <= last_drawn_ascii) {
-        const GlyphSpan& span = ascii_width_table[b - first_drawn_ascii];
-        return span.last - span.first + 2;
+        return common::column_count(common::ascii_width_table[b - first_drawn_ascii]);
     }
     return job.size().space_dots;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "ascii_width_table.h"
 #include "job.h"
 
 namespace morvin24 {
@@ -10,17 +11,6 @@ namespace morvin24 {
 /// Second byte given to draw_character for a pair whose trail byte is
 /// missing (a lead byte at the end of the text) or is 0x00.
 inline constexpr int missing_trail = -1;
-
-/// Dot columns (first, last) of an ASCII character's glyph, 1-based first:
-/// the character uses glyph columns first - 1 to last.
-struct GlyphSpan {
-    std::int16_t first;
-    std::int16_t last;
-};
-
-/// One span for each code 0x21 to 0x7E, and equally for its full-width
-/// form in GB2312 row 3 (lead 0xA3, trail code + 0x80).
-extern const GlyphSpan ascii_width_table[94];
 
 /// Dot columns a single-byte character b (0x00 to 0x80) takes when drawn:
 /// its span for 0x21 to 0x7E, the room of a space for every byte that has

@@ -57,7 +57,7 @@ Columns& Columns::text(const std::string& ascii) {
         } else if (c == '\t') {
             blank(48 - width() % 48);
         } else {
-            const morvin24::GlyphSpan span = morvin24::ascii_width_table[c - 0x21];
+            const common::AsciiWidth span = common::ascii_width_table[c - 0x21];
             bytes_ += record_columns(94 * 2 + (c - 0x21), span.first, span.last);
         }
     }
