@@ -2,6 +2,7 @@
 
 #include "font_images.h"
 #include "font_output.h"
+#include "glyph_cell.h"
 #include "glyph_source.h"
 
 #include <charconv>
@@ -57,7 +58,7 @@ std::optional<Settings> read_options(const std::vector<std::string>& args, bool&
         error = "give --ziku or --ziku24 and a font (see fontmake --help)";
         return std::nullopt;
     }
-    int cell = settings.kind == FontKind::ziku ? 16 : 24;
+    int cell = settings.kind == FontKind::ziku ? cell16 : cell24;
     if (settings.pixels > cell) {
         error = "--pixels can be at most " + std::to_string(cell) + " for " +
                 (settings.kind == FontKind::ziku ? "--ziku" : "--ziku24");
@@ -72,7 +73,7 @@ std::optional<Settings> read_options(const std::vector<std::string>& args, bool&
 
 /// Draws the files of the run in memory; false, with error set, on a bad font.
 bool make_files(const Settings& settings, std::vector<FontFile>& files, MakeNotes& notes, std::string& error) {
-    int cell = settings.kind == FontKind::ziku ? 16 : 24;
+    int cell = settings.kind == FontKind::ziku ? cell16 : cell24;
     auto source = GlyphSource::open(settings.source, cell, settings.pixels, error);
     if (!source || !source->use_gb2312_codes(error)) return false;
     if (settings.kind == FontKind::ziku) return make_ziku(*source, files, error);
