@@ -1,0 +1,190 @@
+// The built morvin9 program, run as a process with PRN set to a file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "gb2312.h"
+#include "make_ziku16.h"
+#include "streams.h"
+#include "temp_dir.h"
+
+namespace morvin9_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::read_bytes;
+using testing_support::TempDir;
+using testing_support::write_bytes;
+
+std::string shell_quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct Outcome {
+    int status = -1;
+    std::string console;
+    std::string printer;
+    bool printer_opened = false;
+};
+
+/// Runs program in folder with args (already quoted), stdin from /dev/null,
+/// PRN set to out.prn there unless with_prn is false.
+Outcome run_program(const std::string& program, const std::string& folder, const std::string& args,
+                    bool with_prn = true) {
+    std::string prn = folder + "/out.prn";
+    std::string console = folder + "/console.txt";
+    std::string command = "cd " + shell_quoted(folder) + " && " + (with_prn ? "PRN=" + shell_quoted(prn) : "unset PRN;") + " " +
+                          shell_quoted(program) + " " + args + " </dev/null >" + shell_quoted(console) + " 2>&1";
+    int raw = std::system(command.c_str());
+    Outcome o;
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    o.console = read_bytes(console);
+    o.printer_opened = testing_support::path_exists(prn);
+    o.printer = read_bytes(prn);
+    return o;
+}
+
+const std::string banner_end = "please press Esc key.\n";
+std::string after_banner(const std::string& console) {
+    std::size_t at = console.find(banner_end);
+    return at == std::string::npos ? "<no banner>" + console : console.substr(at + banner_end.size());
+}
+
+/// The ziku16 columns of a ziku record, with the two blank columns after.
+Columns converted_cell(const std::string& ziku, int record) {
+    std::string out(32, '\0');
+    morvin9::convert_record(reinterpret_cast<const std::uint8_t*>(ziku.data()) + 32 * record,
+                            reinterpret_cast<std::uint8_t*>(out.data()));
+    Columns c;
+    for (int j = 0; j < 16; ++j) {
+        c.upper += out[2 * j];
+        c.lower += out[2 * j + 1];
+    }
+    return c + blank(2);
+}
+
+TEST(Morvin9Program, PrintsFromZiku16InTheCurrentDirectory) {
+    TempDir work;
+    write_bytes(work.file("ziku16"), testing_support::synthetic_ziku());
+    write_bytes(work.file("text"), "\xB0\xA1" "A\r\n\tA");
+    Outcome o = run_program(MORVIN9_PROGRAM, work.path(), "/q /d72 text");
+    EXPECT_EQ(o.status, 0) << o.console;
+    EXPECT_EQ(after_banner(o.console), "");
+    EXPECT_BYTES(print_line(gb(658) + letter_a(), 5, 35, 2) + feed(24) + print_line(blank(72) + letter_a(), 5, 35, 2) +
+                     feed(24) + page_foot(1, 2, 27, 24, 525, 35, 5, 2) + form_feed + closing,
+                 o.printer);
+
+    // The same job on the test double gives the same bytes and messages.
+    Morvin9 core;
+    core.print("\xB0\xA1" "A\r\n\tA", {"/q", "/d72"});
+    EXPECT_BYTES(core.platform.printer, o.printer);
+    EXPECT_EQ(core.platform.console_text, o.console);
+}
+
+TEST(Morvin9Program, PrinterFileNamedAfterTheTextWithoutPrn) {
+    TempDir work;
+    write_bytes(work.file("ziku16"), testing_support::synthetic_ziku());
+    write_bytes(work.file("story.txt"), "A");
+    Outcome o = run_program(MORVIN9_PROGRAM, work.path(), "/np story.txt", false);
+    EXPECT_EQ(o.status, 0) << o.console;
+    EXPECT_BYTES(print_line(letter_a()) + feed(24) + form_feed + closing, read_bytes(work.file("story.prn")));
+}
+
+TEST(Morvin9Program, RefusedStartsSendNothing) {
+    TempDir work;
+    write_bytes(work.file("ziku16"), testing_support::synthetic_ziku());
+    write_bytes(work.file("text"), "A");
+    struct Case {
+        std::string args;
+        std::string message_start;
+    };
+    const Case cases[] = {
+        {"", "usage:\tmorvin9 <options> filename\nOptions are:\n"},
+        {"/D60 text", "Options are:\n"},
+        {"/r=78 text", "left margin + right margin exceed paper width\n"},
+        {"/ls=9 text", "line separation must be 0 to 8\n"},
+        {"absent", "\ninput file does not exist."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Outcome o = run_program(MORVIN9_PROGRAM, work.path(), c.args);
+        EXPECT_EQ(o.status, 255);
+        EXPECT_EQ(after_banner(o.console).rfind(c.message_start, 0), 0u) << o.console;
+        EXPECT_FALSE(o.printer_opened);
+    }
+}
+
+/// A copy of the built program in a folder of its own, next to a ziku, run
+/// from another folder that holds no ziku16.
+struct ProgramCopy {
+    explicit ProgramCopy(const std::string& ziku) {
+        program = home.file("morvin9");
+        fs::copy_file(MORVIN9_PROGRAM, program);
+        write_bytes(home.file("ziku"), ziku);
+    }
+    TempDir home;
+    TempDir work;
+    std::string program;
+};
+
+/// Makes ziku16 next to the program copy, then prints text with it; returns
+/// the printer stream of the second run.
+std::string make_then_print(ProgramCopy& copy, const std::string& text) {
+    write_bytes(copy.work.file("text"), text);
+    Outcome making = run_program(copy.program, copy.work.path(), "/np text");
+    EXPECT_EQ(making.status, 255);
+    EXPECT_EQ(after_banner(making.console),
+              "ziku16 does not exist, I am trying to make it\n\nziku16 is made, try to print again.");
+    EXPECT_FALSE(making.printer_opened);
+    EXPECT_EQ(fs::file_size(copy.home.file("ziku16")), 237632u);
+    EXPECT_FALSE(fs::exists(copy.home.file(morvin9::ziku16_work_name)));
+
+    Outcome printing = run_program(copy.program, copy.work.path(), "/np text");
+    EXPECT_EQ(printing.status, 0) << printing.console;
+    EXPECT_EQ(after_banner(printing.console), "");
+    return printing.printer;
+}
+
+TEST(Morvin9Program, MakesZiku16ThenPrintsWithIt) {
+    ProgramCopy copy(testing_support::synthetic_ziku());
+    std::string printed = make_then_print(copy, "\xB0\xA1\xF7\xFE");
+    const std::string ziku = testing_support::synthetic_ziku();
+    EXPECT_BYTES(print_line(converted_cell(ziku, 658) + converted_cell(ziku, 7425)) + feed(24) + form_feed + closing,
+                 printed);
+}
+
+TEST(Morvin9Program, ShortZikuIsNotConverted) {
+    ProgramCopy copy(testing_support::synthetic_ziku().substr(0, 100000));
+    write_bytes(copy.work.file("text"), "A");
+    Outcome o = run_program(copy.program, copy.work.path(), "text");
+    EXPECT_EQ(o.status, 255);
+    EXPECT_EQ(after_banner(o.console), "ziku16 does not exist, I am trying to make it\n"
+                                       "\nziku is shorter than 237632 bytes, cannot make ziku16");
+    EXPECT_FALSE(fs::exists(copy.home.file("ziku16")));
+    EXPECT_FALSE(fs::exists(copy.home.file(morvin9::ziku16_work_name)));
+}
+
+#ifdef MORVIN9_DEFAULT_ZIKU
+// The default ziku of the build, copied beside a copy of the program so the
+// build's own folder is left as it is.
+TEST(Morvin9Program, DefaultFonts) {
+    const std::string ziku = read_bytes(MORVIN9_DEFAULT_ZIKU);
+    ASSERT_GE(ziku.size(), 237632u);
+    ProgramCopy copy(ziku);
+    // "汉字" (0xBA 0xBA, 0xD7 0xD6) and "A".
+    std::string printed = make_then_print(copy, "\xBA\xBA\xD7\xD6" "A");
+    Columns line = converted_cell(ziku, common::glyph_index(0xBA, 0xBA)) +
+                   converted_cell(ziku, common::glyph_index(0xD7, 0xD6)) + letter_a();
+    EXPECT_NE(line.upper + line.lower, std::string(2 * 45, '\0'));
+    EXPECT_BYTES(print_line(line) + feed(24) + form_feed + closing, printed);
+}
+#endif
+
+}  // namespace
+}  // namespace morvin9_test
