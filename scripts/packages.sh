@@ -4,7 +4,7 @@
 
 required_packages=(
   g++ cmake make pkg-config
-  libfreetype-dev libpng-dev libcairo2-dev
+  libfreetype-dev zlib1g-dev libpng-dev libcairo2-dev
   googletest libgtest-dev
   xfonts-base
 )
