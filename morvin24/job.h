@@ -62,8 +62,8 @@ inline constexpr int glyph_record_bytes = 72;
 inline constexpr int first_font_records = 4418;
 
 /// Text columns of line_bitmap: the widest line at the normal size (132 cells
-/// of 18 dots), plus room for the spaces and tabs that may run past the end
-/// of a full line (less than 48 columns), which are sent as blank columns.
+/// of 18 dots), plus room for the spaces, tabs and control bytes that may
+/// run past the end of a full line (less than 48 columns), which stay blank.
 inline constexpr int bitmap_columns = largest_paper_width * 18 + 48;
 /// Bands of line_bitmap: one at the normal size, two at the large size.
 inline constexpr int bitmap_bands = 2;

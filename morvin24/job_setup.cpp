@@ -1,7 +1,7 @@
 #include "job_setup.h"
 
-#include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "options.h"
 #include "page_loop.h"
@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* first_font_name = "ziku24.1";
 constexpr const char* second_font_name = "ziku24.2";
+constexpr const char* margins_exceed_paper = "left margin + right margin exceed paper width\n";
 
 void show_banner(common::Platform& platform) {
     platform.console("\nMorvin 1.1, 24-pin print utility\n");
@@ -19,14 +20,13 @@ void show_banner(common::Platform& platform) {
     platform.console("To interrupt printing, please press Esc key.\n");
 }
 
-// An option's place among the arguments, and whether it was claimed.
+// The arguments between the program name and the text file, and how many
+// of them no option has claimed yet.
 struct OptionScan {
     const std::vector<std::string>& args;  // program, options..., text file
-    std::vector<bool> claimed;
     int unclaimed;
 
-    explicit OptionScan(const std::vector<std::string>& a)
-        : args(a), claimed(a.size(), false), unclaimed(static_cast<int>(a.size()) - 2) {}
+    explicit OptionScan(const std::vector<std::string>& a) : args(a), unclaimed(static_cast<int>(a.size()) - 2) {}
 
     // The first argument before the file name that matches, claimed now;
     // null when none does. An argument matches only one kind of option, so
@@ -35,7 +35,6 @@ struct OptionScan {
     const std::string* claim(Match matches) {
         for (std::size_t i = 1; i + 1 < args.size(); ++i) {
             if (matches(args[i])) {
-                claimed[i] = true;
                 --unclaimed;
                 return &args[i];
             }
@@ -44,22 +43,27 @@ struct OptionScan {
     }
 };
 
-enum class ValueRead { none, read, out_of_range };
+enum class NumberOption { absent, claimed, refused };
 
 /*
- * The number after an "=" option. Nothing after the "=" leaves the setting
- * as it is; a number that does not fit in 16 bits is refused with its own
- * message rather than cut down to its low bits.
+ * Claims the first argument that starts with prefix (letters in either
+ * case) and hands the number after it to apply. Nothing after the prefix
+ * leaves the setting as it is. A number that does not fit in 16 bits is
+ * refused with its own message rather than cut down to its low bits.
  */
-ValueRead option_value(common::Platform& platform, const std::string& arg, std::size_t prefix, int& value) {
-    if (arg.size() <= prefix) return ValueRead::none;
-    common::DecimalValue number = common::read_decimal(std::string_view(arg).substr(prefix));
+template <typename Apply>
+NumberOption number_option(OptionScan& scan, common::Platform& platform, std::string_view prefix, Apply apply) {
+    const std::string* arg =
+        scan.claim([prefix](const std::string& a) { return common::starts_with_ignoring_case(a, prefix); });
+    if (!arg) return NumberOption::absent;
+    if (arg->size() == prefix.size()) return NumberOption::claimed;
+    common::DecimalValue number = common::read_decimal(std::string_view(*arg).substr(prefix.size()));
     if (!number.fits_16_bits) {
-        platform.console("option value out of range (-32768 to 32767): " + arg + "\n");
-        return ValueRead::out_of_range;
+        platform.console("option value out of range (-32768 to 32767): " + *arg + "\n");
+        return NumberOption::refused;
     }
-    value = static_cast<int>(number.value);
-    return ValueRead::read;
+    apply(static_cast<int>(number.value));
+    return NumberOption::claimed;
 }
 
 // The settings every line and page needs, checked once all options are in.
@@ -69,7 +73,7 @@ bool layout_is_usable(common::Platform& platform, const Settings& s) {
         return false;
     }
     if (std::int64_t{s.left_margin} + s.right_margin >= s.paper_width) {
-        platform.console("left margin + right margin exceed paper width\n");
+        platform.console(margins_exceed_paper);
         return false;
     }
     if (!leaves_room(s.paper_width, s.left_margin, s.right_margin)) {
@@ -128,45 +132,34 @@ bool read_options(Job& job, const std::vector<std::string>& args) {
     common::Platform& platform = job.platform;
     Settings& s = job.settings;
     OptionScan scan(args);
-    auto exactly = [](const char* word) {
+    auto exactly = [](std::string_view word) {
         return [word](const std::string& a) { return common::equals_ignoring_case(a, word); };
-    };
-    auto prefix = [](const char* word) {
-        return [word](const std::string& a) { return common::starts_with_ignoring_case(a, word); };
     };
 
     if (scan.claim(exactly("/np"))) s.page_numbering = false;
     if (scan.claim(exactly("/ni"))) s.embedded_commands = false;
-    int value = 0;
-    if (const std::string* a = scan.claim(prefix("/lf="))) {
-        ValueRead r = option_value(platform, *a, 4, value);
-        if (r == ValueRead::out_of_range) return false;
-        if (r == ValueRead::read) s.left_margin = value;
-    }
-    if (const std::string* a = scan.claim(prefix("/w="))) {
-        ValueRead r = option_value(platform, *a, 3, value);
-        if (r == ValueRead::out_of_range) return false;
-        if (r == ValueRead::read && value >= 1 && value <= largest_paper_width) s.paper_width = value;
-    }
-    if (const std::string* a = scan.claim(prefix("/r="))) {
-        ValueRead r = option_value(platform, *a, 3, value);
-        if (r == ValueRead::out_of_range) return false;
-        if (r == ValueRead::read) s.right_margin = value;
-        if (std::int64_t{s.left_margin} + s.right_margin >= s.paper_width) {
-            platform.console("left margin + right margin exceed paper width\n");
+    if (number_option(scan, platform, "/lf=", [&](int n) { s.left_margin = n; }) == NumberOption::refused)
+        return false;
+    auto set_width = [&](int n) {
+        if (n >= 1 && n <= largest_paper_width) s.paper_width = n;
+    };
+    if (number_option(scan, platform, "/w=", set_width) == NumberOption::refused) return false;
+    switch (number_option(scan, platform, "/r=", [&](int n) { s.right_margin = n; })) {
+        case NumberOption::refused:
             return false;
-        }
+        case NumberOption::claimed:
+            if (std::int64_t{s.left_margin} + s.right_margin >= s.paper_width) {
+                platform.console(margins_exceed_paper);
+                return false;
+            }
+            break;
+        case NumberOption::absent:
+            break;
     }
-    if (const std::string* a = scan.claim(prefix("/ln="))) {
-        ValueRead r = option_value(platform, *a, 4, value);
-        if (r == ValueRead::out_of_range) return false;
-        if (r == ValueRead::read) s.page_length = value;
-    }
-    if (const std::string* a = scan.claim(prefix("/ls="))) {
-        ValueRead r = option_value(platform, *a, 4, value);
-        if (r == ValueRead::out_of_range) return false;
-        if (r == ValueRead::read) s.line_separation = value;
-    }
+    if (number_option(scan, platform, "/ln=", [&](int n) { s.page_length = n; }) == NumberOption::refused)
+        return false;
+    if (number_option(scan, platform, "/ls=", [&](int n) { s.line_separation = n; }) == NumberOption::refused)
+        return false;
     if (scan.unclaimed > 0) {
         show_option_help(platform);
         platform.console("check your options!\n");
