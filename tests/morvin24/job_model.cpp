@@ -22,14 +22,14 @@ const std::string& synthetic_font_directory() {
     return folder->path();
 }
 
-JobResult run_job(const JobSpec& spec) {
+JobResult run_job(const JobInput& input) {
     auto platform = std::make_unique<FakePlatform>();
     platform->program = synthetic_font_directory() + "/morvin24";
-    platform->write_file("text.txt", spec.text);
-    if (spec.esc_at_poll > 0) platform->press_key_at_poll(spec.esc_at_poll, 27);
-    if (spec.other_key_at_poll > 0) platform->press_key_at_poll(spec.other_key_at_poll, 'x');
+    platform->write_file("text.txt", input.text);
+    if (input.esc_at_poll > 0) platform->press_key_at_poll(input.esc_at_poll, 27);
+    if (input.other_key_at_poll > 0) platform->press_key_at_poll(input.other_key_at_poll, 'x');
     std::vector<std::string> args = {"morvin24"};
-    args.insert(args.end(), spec.options.begin(), spec.options.end());
+    args.insert(args.end(), input.options.begin(), input.options.end());
     args.push_back("text.txt");
     JobResult result;
     result.status = morvin24::run(*platform, args);

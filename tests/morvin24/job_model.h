@@ -24,13 +24,13 @@ struct JobResult {
 
 /// A job on a fresh FakePlatform whose program lives in the synthetic font
 /// folder (so the fonts are found there), with text in "text.txt".
-struct JobSpec {
+struct JobInput {
     std::vector<std::string> options;
     std::string text;
     int esc_at_poll = 0;    ///< press Esc at this poll (0: never)
     int other_key_at_poll = 0;  ///< press 'x' at this poll (0: never)
 };
-JobResult run_job(const JobSpec& spec);
+JobResult run_job(const JobInput& input);
 
 // --- The expected stream -------------------------------------------------
 

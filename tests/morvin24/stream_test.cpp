@@ -236,9 +236,9 @@ TEST(Stream, EscStopsBeforeTheLineIsSent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        JobSpec spec{{"/np"}, "A\nB\n"};
-        spec.esc_at_poll = c.esc_at_poll;
-        JobResult result = run_job(spec);
+        JobInput input{{"/np"}, "A\nB\n"};
+        input.esc_at_poll = c.esc_at_poll;
+        JobResult result = run_job(input);
         EXPECT_EQ(result.status, 255);
         EXPECT_BYTES(c.expected, result.printer);
         EXPECT_EQ(result.key_polls, c.esc_at_poll);
@@ -246,9 +246,9 @@ TEST(Stream, EscStopsBeforeTheLineIsSent) {
 }
 
 TEST(Stream, OtherKeysAreDropped) {
-    JobSpec spec{{"/np"}, "A\n"};
-    spec.other_key_at_poll = 1;
-    JobResult result = run_job(spec);
+    JobInput input{{"/np"}, "A\n"};
+    input.other_key_at_poll = 1;
+    JobResult result = run_job(input);
     EXPECT_EQ(result.status, 0);
     EXPECT_BYTES(line(C().text("A")) + line(C()) + end_np(), result.printer);
 }
