@@ -48,7 +48,8 @@ TEST(Command, WritesAPngAPageAndThePdf) {
     EXPECT_EQ(testing_support::read_bytes(pages + "/pages.pdf").substr(0, 5), "%PDF-");
 
     testing_support::TempDir only_pdf;
-    o = run_prnview({"--no-png", "--pdf", "--output=" + only_pdf.path(), dir.file("job.prn")});
+    // Long options may be shortened while they stay unambiguous.
+    o = run_prnview({"--no-png", "--pdf", "--out=" + only_pdf.path(), dir.file("job.prn")});
     EXPECT_EQ(o.status, 0);
     EXPECT_TRUE(path_exists(only_pdf.file("pages.pdf")));
     EXPECT_FALSE(path_exists(only_pdf.file("page-001.png")));
@@ -115,8 +116,8 @@ TEST(Command, StopsAtThePageLimit) {
     Outcome o = run_prnview({"--max-pages=3", "-o", dir.path(), dir.file("job.prn")});
     EXPECT_EQ(o.status, prnview::failure_status);
     EXPECT_EQ(o.err,
-              "prnview: the stream runs past the page limit of 3 pages (--max-pages); the pages before it were "
-              "written\n");
+              "prnview: the stream goes on past page 3, the last one allowed (--max-pages); the pages up to it "
+              "were written\n");
     EXPECT_TRUE(path_exists(dir.file("page-003.png")));
     EXPECT_FALSE(path_exists(dir.file("page-004.png")));
 }
@@ -129,6 +130,7 @@ TEST(Command, WrongCommandLines) {
         {{}, "no stream given"},
         {{"a.prn", "b.prn"}, "one stream at a time: 'a.prn' and 'b.prn'"},
         {{"--bogus", "a.prn"}, "unknown option '--bogus'"},
+        {{"--m", "9", "a.prn"}, "ambiguous option '--m'"},  // --model or --max-pages
         {{"-x", "a.prn"}, "unknown option '-x'"},
         {{"a.prn", "-o"}, "'-o' needs a value"},
         {{"--pdf=yes", "a.prn"}, "'--pdf=yes' takes no value"},

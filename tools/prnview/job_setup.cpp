@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,10 +93,22 @@ std::string apply_option(const std::string& name, const std::string& value, Tool
     return {};
 }
 
-const OptionSpec* find_long(const std::string& name) {
-    for (const OptionSpec& spec : option_specs)
-        if (name == spec.long_name) return &spec;
-    return nullptr;
+/// The long option named, or the only one that the name begins (as "--out"
+/// for "--output"); null when there is none or, with `ambiguous` set, when
+/// the prefix fits several.
+const OptionSpec* find_long(const std::string& name, bool& ambiguous) {
+    const OptionSpec* found = nullptr;
+    int prefix_of = 0;
+    for (const OptionSpec& spec : option_specs) {
+        std::string_view long_name = spec.long_name;
+        if (name == long_name) return &spec;
+        if (!name.empty() && long_name.substr(0, name.size()) == name) {
+            found = &spec;
+            ++prefix_of;
+        }
+    }
+    ambiguous = prefix_of > 1;
+    return prefix_of == 1 ? found : nullptr;
 }
 
 const OptionSpec* find_short(char name) {
@@ -228,6 +241,7 @@ CommandLine read_options(const std::vector<std::string>& args, ToolOptions& opti
             continue;
         }
         const OptionSpec* spec = nullptr;
+        bool ambiguous = false;
         std::string value;
         bool has_value = false;
         if (arg.rfind("--", 0) == 0) {
@@ -238,7 +252,7 @@ CommandLine read_options(const std::vector<std::string>& args, ToolOptions& opti
                 name.resize(equals);
                 has_value = true;
             }
-            spec = find_long(name);
+            spec = find_long(name, ambiguous);
         } else {
             spec = find_short(arg[1]);
             if (arg.size() > 2) {
@@ -247,7 +261,7 @@ CommandLine read_options(const std::vector<std::string>& args, ToolOptions& opti
             }
         }
         if (!spec) {
-            error = "unknown option '" + arg + "'";
+            error = (ambiguous ? "ambiguous option '" : "unknown option '") + arg + "'";
             return CommandLine::wrong;
         }
         if (spec->takes_value && !has_value) {
@@ -307,6 +321,7 @@ void show_option_help(std::ostream& out) {
            "      --top=IN         top of form below the paper's top edge (default: 0)\n"
            "      --max-pages=N    stop after N pages, 1 to 100000 (default: 10000)\n"
            "  -h, --help           show this help\n"
+           "Long options may be shortened while they stay unambiguous (--out, --form).\n"
            "\n"
            "Bytes the printer would not draw (text, unknown commands, a bit image cut\n"
            "short) are reported once per kind on standard error, with their offset.\n"
@@ -366,8 +381,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return failure_status;
     }
     if (report.outcome == RenderOutcome::page_limit) {
-        err << program_name << ": the stream runs past the page limit of " << options.view.max_pages
-            << " pages (--max-pages); the pages before it were written\n";
+        err << program_name << ": the stream goes on past page " << options.view.max_pages
+            << ", the last one allowed (--max-pages); the pages up to it were written\n";
         status = failure_status;
     }
     if (report.pages == 0) {

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "byte_source.h"
+#include "command_reader.h"
 #include "job.h"
 #include "page_raster.h"
 
@@ -44,7 +45,7 @@ namespace prnview {
 /// One bit-image density that a printer draws.
 struct BitImageDensity {
     PrinterModel model;    ///< the printer that knows it
-    int command;           ///< the ESC command byte: '*' or 'L'
+    int command;           ///< the ESC command byte: esc_bit_image or esc_bit_image_120
     int mode;              ///< m of ESC * m; -1 for ESC L
     int dots_per_inch;     ///< dot columns per inch
     int bytes_per_column;  ///< 3 for 24 pins, 1 for 8 pins
@@ -52,14 +53,14 @@ struct BitImageDensity {
 
 /// Every bit-image density drawn, one row each.
 inline constexpr BitImageDensity bit_image_densities[] = {
-    {PrinterModel::pin24, '*', 39, 180, 3},  // ESC * 39: 24-dot, 180 dpi
-    {PrinterModel::pin24, '*', 33, 120, 3},  // ESC * 33: 24-dot, 120 dpi
-    {PrinterModel::pin9, '*', 0, 60, 1},     // ESC * 0: 8-dot, 60 dpi
-    {PrinterModel::pin9, '*', 1, 120, 1},    // ESC * 1: 8-dot, 120 dpi
-    {PrinterModel::pin9, '*', 4, 80, 1},     // ESC * 4: 8-dot, 80 dpi
-    {PrinterModel::pin9, '*', 5, 72, 1},     // ESC * 5: 8-dot, 72 dpi
-    {PrinterModel::pin9, '*', 6, 90, 1},     // ESC * 6: 8-dot, 90 dpi
-    {PrinterModel::pin9, 'L', -1, 120, 1},   // ESC L: 8-dot, 120 dpi
+    {PrinterModel::pin24, esc_bit_image, 39, 180, 3},  // ESC * 39: 24-dot, 180 dpi
+    {PrinterModel::pin24, esc_bit_image, 33, 120, 3},  // ESC * 33: 24-dot, 120 dpi
+    {PrinterModel::pin9, esc_bit_image, 0, 60, 1},     // ESC * 0: 8-dot, 60 dpi
+    {PrinterModel::pin9, esc_bit_image, 1, 120, 1},    // ESC * 1: 8-dot, 120 dpi
+    {PrinterModel::pin9, esc_bit_image, 4, 80, 1},     // ESC * 4: 8-dot, 80 dpi
+    {PrinterModel::pin9, esc_bit_image, 5, 72, 1},     // ESC * 5: 8-dot, 72 dpi
+    {PrinterModel::pin9, esc_bit_image, 6, 90, 1},     // ESC * 6: 8-dot, 90 dpi
+    {PrinterModel::pin9, esc_bit_image_120, -1, 120, 1},   // ESC L: 8-dot, 120 dpi
 };
 
 /// Distance between two pins of a printer, in 1/2160 inch (1/180 or 1/72 inch).
