@@ -73,7 +73,7 @@ Run run_process(const std::vector<std::string>& argv, const fs::path& folder, co
 
 // The floor: copies from to a new file with a 64 KiB buffer, as a plain
 // buffered copy would, and returns the seconds it took.
-double copy_file(const fs::path& from, const fs::path& to) {
+double plain_copy(const fs::path& from, const fs::path& to) {
     auto start = std::chrono::steady_clock::now();
     int in = ::open(from.c_str(), O_RDONLY);
     int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
                 if (r == 0) continue;  // warm-up
                 times.push_back(run.seconds);
                 peak = std::max(peak, run.peak_kib);
-                if (!job.renders) floors.push_back(copy_file(prn, work / "floor.prn"));
+                if (!job.renders) floors.push_back(plain_copy(prn, work / "floor.prn"));
             }
             double bytes = job.renders ? 0 : static_cast<double>(fs::file_size(prn));
             long pages = job.renders ? count_files(work / "pages", ".png") : count_pages(prn);
