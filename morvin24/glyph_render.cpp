@@ -1,5 +1,6 @@
 #include "glyph_render.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -21,10 +22,29 @@ constexpr int tab_spaces = 4;            // a tab stop every 4 spaces
 using GlyphRecord = std::array<std::uint8_t, glyph_record_bytes>;
 
 /*
- * Record g of the fonts: ziku24.1 is in memory, ziku24.2 is read from disk
- * for each use. A record that either file does not wholly hold (a short or
- * truncated font file) comes back blank, so nothing outside the font data
- * is ever drawn.
+ * The records of ziku24.2 that the file wholly holds, at most the 3008 of
+ * the level-2 rows. The file is read the first time a character needs it;
+ * a text without level-2 hanzi never reads it.
+ */
+const std::vector<std::uint8_t>& second_font_records(Job& job) {
+    if (!job.second_font_read && job.second_font_file) {
+        constexpr std::int64_t largest = std::int64_t{common::glyph_records - first_font_records} * glyph_record_bytes;
+        std::int64_t size = std::clamp<std::int64_t>(job.second_font_file->size(), 0, largest);
+        size -= size % glyph_record_bytes;
+        job.second_font_records.resize(static_cast<std::size_t>(size));
+        std::int64_t got = job.second_font_file->read_at(0, job.second_font_records.data(), job.second_font_records.size());
+        job.second_font_records.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)) / glyph_record_bytes *
+                                       glyph_record_bytes);
+    }
+    job.second_font_read = true;
+    return job.second_font_records;
+}
+
+/*
+ * Record g of the fonts: ziku24.1 is in memory, ziku24.2 is read into
+ * memory when first needed. A record that either file does not wholly hold
+ * (a short or truncated font file) comes back blank, so nothing outside the
+ * font data is ever drawn.
  */
 GlyphRecord fetch_record(Job& job, int g) {
     GlyphRecord record{};
@@ -32,10 +52,11 @@ GlyphRecord fetch_record(Job& job, int g) {
         std::size_t offset = static_cast<std::size_t>(g) * glyph_record_bytes;
         if (job.first_font.holds(offset, glyph_record_bytes))
             std::memcpy(record.data(), job.first_font.data() + offset, glyph_record_bytes);
-    } else if (job.second_font_file) {
-        std::int64_t offset = std::int64_t{g - first_font_records} * glyph_record_bytes;
-        if (job.second_font_file->read_at(offset, record.data(), record.size()) != glyph_record_bytes)
-            record.fill(0);
+    } else {
+        const std::vector<std::uint8_t>& records = second_font_records(job);
+        std::size_t offset = static_cast<std::size_t>(g - first_font_records) * glyph_record_bytes;
+        if (offset + glyph_record_bytes <= records.size())
+            std::memcpy(record.data(), records.data() + offset, glyph_record_bytes);
     }
     return record;
 }
@@ -51,32 +72,43 @@ common::AsciiWidth columns_of(int row, int column) {
  * Copies glyph columns span.first - 1 to span.last of a record to
  * dot_column on, at the size given, overwriting what was there. The
  * dot_column always advances by the full width; columns that would lie past
- * the end of the bitmap are not stored (no caller draws there).
+ * the end of the bitmap are not stored (no caller draws there). At the
+ * normal size the record's columns are already the band's bytes, so the
+ * run is copied whole.
  */
-void copy_columns(Job& job, const GlyphRecord& record, common::AsciiWidth span, CharSize size) {
-    for (int k = common::first_column(span); k <= span.last; ++k, ++job.dot_column) {
-        if (job.dot_column < 0 || job.dot_column >= bitmap_columns) continue;
-        const std::uint8_t* source = record.data() + k * band_depth;
-        if (size == CharSize::normal) {
-            std::memcpy(job.line_bitmap.band(0) + job.dot_column * band_depth, source, band_depth);
-        } else {
-            for (int i = 0; i < band_depth; ++i) {
-                StretchedByte s = stretch_byte(source[i]);
-                job.line_bitmap.at(2 * i, job.dot_column) = s.upper;
-                job.line_bitmap.at(2 * i + 1, job.dot_column) = s.lower;
-            }
+void copy_columns(Job& job, const std::uint8_t* record, common::AsciiWidth span, CharSize size) {
+    const int first = common::first_column(span);
+    const int count = span.last - first + 1;
+    const int start = job.dot_column;
+    job.dot_column += count;
+    int from = std::max(start, 0);
+    int to = std::min(start + count, bitmap_columns);
+    if (from >= to) return;
+    LineBitmap& bitmap = job.line_bitmap;
+    bitmap.drawn_columns = std::max(bitmap.drawn_columns, to);
+    const std::uint8_t* source = record + (first + from - start) * band_depth;
+    if (size == CharSize::normal) {
+        std::memcpy(bitmap.band(0) + from * band_depth, source, static_cast<std::size_t>(to - from) * band_depth);
+        return;
+    }
+    for (int column = from; column < to; ++column, source += band_depth) {
+        for (int i = 0; i < band_depth; ++i) {
+            StretchedByte s = stretch_byte(source[i]);
+            bitmap.at(2 * i, column) = s.upper;
+            bitmap.at(2 * i + 1, column) = s.lower;
         }
     }
 }
 
 void draw_glyph(Job& job, int row, int column, CharSize size) {
-    copy_columns(job, fetch_record(job, common::records_per_row * row + column), columns_of(row, column), size);
+    GlyphRecord record = fetch_record(job, common::records_per_row * row + column);
+    copy_columns(job, record.data(), columns_of(row, column), size);
 }
 
 // A cell of 24 blank columns for a pair that has no glyph.
 void draw_blank_cell(Job& job) {
     static const GlyphRecord blank{};
-    copy_columns(job, blank, {1, glyph_columns - 1}, job.char_size);
+    copy_columns(job, blank.data(), {1, glyph_columns - 1}, job.char_size);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "load_whole_file.h"
 #include "platform.h"
@@ -77,12 +79,20 @@ inline constexpr int band_depth = 3;
 /// after the left margin; the margin is never stored.
 struct LineBitmap {
     std::array<std::uint8_t, bitmap_bands * bitmap_columns * band_depth> bytes{};
+    /// Columns 0 to drawn_columns - 1 may hold dots; the rest are blank.
+    /// Whoever writes a column past it moves it on, so clear() need only
+    /// blank what was drawn.
+    int drawn_columns = 0;
 
     std::uint8_t* band(int b) { return bytes.data() + b * bitmap_columns * band_depth; }
     std::uint8_t& at(int row, int column) {
         return band(row / band_depth)[column * band_depth + row % band_depth];
     }
-    void clear() { bytes.fill(0); }
+    void clear() {
+        for (int b = 0; b < bitmap_bands; ++b)
+            std::memset(band(b), 0, static_cast<std::size_t>(drawn_columns) * band_depth);
+        drawn_columns = 0;
+    }
 };
 
 /// Layout settings: from the command line, changed by embedded commands.
@@ -124,6 +134,10 @@ struct Job {
     std::string path_buffer;  ///< font directory: empty or ending with '/'
     common::FontBlock first_font;  ///< all of ziku24.1
     std::unique_ptr<common::BinaryFile> second_font_file;  ///< ziku24.2, read by record
+    /// The records of ziku24.2, read on the first use of one of them and kept,
+    /// so each later glyph is a copy from memory rather than a read.
+    std::vector<std::uint8_t> second_font_records;
+    bool second_font_read = false;  ///< second_font_records has been filled
 
     /// The one funnel for printer bytes; only printer_output.cpp writes to it.
     common::PrinterPort printer;
