@@ -15,17 +15,36 @@ constexpr int first_ascii_glyph = 0x21;
 constexpr int last_ascii_glyph = 0x7E;
 constexpr int glyph_dots = 16;  // rows and columns of a ziku glyph
 
+/// Turns an 8x8 block of dots around its diagonal. In: byte 7 - r (the most
+/// significant first) is row r, bit 7 of a byte the leftmost column. Out:
+/// byte 7 - k is column k, bit 7 of a byte the top row: a printer column.
+std::uint64_t turn_block(std::uint64_t x) {
+    std::uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
+    x ^= t ^ (t << 7);
+    t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
+    x ^= t ^ (t << 14);
+    t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
+    x ^= t ^ (t << 28);
+    return x;
+}
+
 /// Turns one ziku record (16 rows of 2 bytes, bit 7 the leftmost column)
 /// into printer columns at x: row y sets bit 0x80 >> (y mod 8) of column
 /// byte x + k in the upper band for rows 0-7, the lower band for rows 8-15.
-/// Columns at or past `columns` are left out.
+/// Columns at or past `columns` are left out. The record is turned as four
+/// 8x8 blocks, each in a few word operations rather than dot by dot.
 void draw_ziku_record(Job& job, const std::uint8_t* record, int x, int columns) {
-    for (int y = 0; y < glyph_dots; ++y) {
-        std::uint8_t* band = (y < 8 ? job.upper_band.get() : job.lower_band.get()) + x;
-        auto dot = static_cast<std::uint8_t>(0x80 >> (y % 8));
-        unsigned row = (unsigned{record[2 * y]} << 8) | record[2 * y + 1];
-        for (int k = 0; row != 0 && k < columns; ++k, row = (row << 1) & 0xFFFF)
-            if (row & 0x8000) band[k] |= dot;
+    for (int band_index = 0; band_index < 2; ++band_index) {
+        std::uint8_t* band = (band_index == 0 ? job.upper_band.get() : job.lower_band.get()) + x;
+        const std::uint8_t* rows = record + 16 * band_index;
+        for (int half = 0; half < 2; ++half) {
+            std::uint64_t block = 0;
+            for (int r = 0; r < 8; ++r) block = (block << 8) | rows[2 * r + half];
+            if (block == 0) continue;
+            block = turn_block(block);
+            for (int k = 0; k < 8 && 8 * half + k < columns; ++k)
+                band[8 * half + k] |= static_cast<std::uint8_t>(block >> (56 - 8 * k));
+        }
     }
 }
 
