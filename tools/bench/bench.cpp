@@ -85,12 +85,31 @@ double plain_copy(const fs::path& from, const fs::path& to) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Pages of a printer stream: its form feeds, with the data of bit images
+// and the parameters of the commands the programs send stepped over.
 long count_pages(const fs::path& stream) {
     std::FILE* f = std::fopen(stream.c_str(), "rb");
     if (!f) return 0;
-    long pages = 0;
-    for (int c; (c = std::fgetc(f)) != EOF;) pages += c == 0x0C;
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[65536];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
     std::fclose(f);
+    long pages = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        unsigned char c = bytes[i++];
+        if (c == 0x0C) {
+            ++pages;
+        } else if (c == 0x1B && i < bytes.size()) {
+            unsigned char command = bytes[i++];
+            if (command == '3' || command == 'A') {
+                i += 1;  // ESC 3 n, ESC A n
+            } else if ((command == '*' || command == 'L') && i + 3 <= bytes.size()) {
+                int mode = command == '*' ? bytes[i++] : 1;  // ESC L is 8-dot
+                std::size_t columns = bytes[i] + 256u * bytes[i + 1];
+                i += 2 + columns * (mode >= 32 ? 3 : 1);
+            }
+        }
+    }
     return pages;
 }
 
@@ -100,6 +119,33 @@ long count_files(const fs::path& folder, const std::string& extension) {
     for (const auto& entry : fs::directory_iterator(folder, ignored))
         n += entry.path().extension() == extension;
     return n;
+}
+
+
+struct Measure {
+    std::vector<double> times;   // wall seconds of the counted runs
+    std::vector<double> floors;  // seconds of the plain copy of each stream
+    long peak_kib = 0;
+    int status = 0;
+};
+
+// Runs a job on one input: a warm-up, then runs counted runs, each followed
+// by the floor copy of the stream it wrote.
+Measure measure(const Job& job, const fs::path& input, const fs::path& work, int runs) {
+    std::vector<std::string> argv_full = job.argv;
+    argv_full.push_back(input.string());
+    fs::path prn = work / "job.prn";
+    Measure m;
+    for (int r = 0; r <= runs; ++r) {
+        fs::remove_all(work / "pages");
+        Run run = run_process(argv_full, work, prn);
+        m.status = run.status;
+        if (r == 0) continue;
+        m.times.push_back(run.seconds);
+        m.peak_kib = std::max(m.peak_kib, run.peak_kib);
+        if (!job.renders) m.floors.push_back(plain_copy(prn, work / "floor.prn"));
+    }
+    return m;
 }
 
 }  // namespace
@@ -128,49 +174,49 @@ int main(int argc, char** argv) {
     };
     fs::path work = fs::temp_directory_path() / ("morvin-bench-" + std::to_string(::getpid()));
     fs::create_directories(work);
+    fs::path empty_text = work / "empty.txt";
+    std::fclose(std::fopen(empty_text.c_str(), "wb"));
+    fs::path last_24pin = work / "last-24pin.prn";
 
     // morvin9 makes its ziku16 on its first run where there is none.
     run_process({(bin / "morvin9").string(), texts[0].string()}, work, work / "first.prn");
 
-    std::printf("%-18s %-10s %9s %9s %9s %9s %7s %9s %9s %9s\n", "job", "text", "min s", "median s",
-                "floor s", "floor med", "ratio", "MB/s", "pages/s", "peak MiB");
+    // What a job costs before its text: starting and loading the fonts, and
+    // the one page of an empty text.
+    std::vector<double> start_cost(jobs.size(), 0);
+    for (std::size_t j = 0; j < jobs.size(); ++j)
+        if (!jobs[j].renders && fs::exists(jobs[j].argv[0])) start_cost[j] = median(measure(jobs[j], empty_text, work, runs).times);
+
+    std::printf("%-17s %-11s %8s %8s %8s %8s %6s %7s %8s %8s %7s\n", "job", "text", "min s", "median s", "floor s",
+                "floor md", "ratio", "x start", "MB/s", "pages/s", "peak MiB");
     for (const fs::path& text : texts) {
-        fs::path last_24pin = work / "last-24pin.prn";
-        for (const Job& job : jobs) {
+        for (std::size_t j = 0; j < jobs.size(); ++j) {
+            const Job& job = jobs[j];
             if (!fs::exists(job.argv[0])) continue;
+            Measure m = measure(job, job.renders ? last_24pin : text, work, runs);
             fs::path prn = work / "job.prn";
-            std::vector<std::string> argv_full = job.argv;
-            argv_full.push_back(job.renders ? last_24pin.string() : text.string());
-            std::vector<double> times, floors;
-            long peak = 0;
-            int status = 0;
-            for (int r = 0; r <= runs; ++r) {
-                fs::remove_all(work / "pages");
-                Run run = run_process(argv_full, work, prn);
-                status = run.status;
-                if (r == 0) continue;  // warm-up
-                times.push_back(run.seconds);
-                peak = std::max(peak, run.peak_kib);
-                if (!job.renders) floors.push_back(plain_copy(prn, work / "floor.prn"));
-            }
             double bytes = job.renders ? 0 : static_cast<double>(fs::file_size(prn));
             long pages = job.renders ? count_files(work / "pages", ".png") : count_pages(prn);
-            double t_min = *std::min_element(times.begin(), times.end());
-            double t_med = median(times);
-            char floor_min[16] = "-", floor_med[16] = "-", ratio[16] = "-", rate[16] = "-";
-            if (!floors.empty()) {
-                std::snprintf(floor_min, sizeof floor_min, "%.4f", *std::min_element(floors.begin(), floors.end()));
-                std::snprintf(floor_med, sizeof floor_med, "%.4f", median(floors));
-                std::snprintf(ratio, sizeof ratio, "%.2f", t_med / median(floors));
+            double t_min = *std::min_element(m.times.begin(), m.times.end());
+            double t_med = median(m.times);
+            char floor_min[16] = "-", floor_med[16] = "-", ratio[16] = "-", rate[16] = "-", start[16] = "-";
+            if (!m.floors.empty()) {
+                std::snprintf(floor_min, sizeof floor_min, "%.4f", *std::min_element(m.floors.begin(), m.floors.end()));
+                std::snprintf(floor_med, sizeof floor_med, "%.4f", median(m.floors));
+                std::snprintf(ratio, sizeof ratio, "%.2f", t_med / median(m.floors));
                 std::snprintf(rate, sizeof rate, "%.1f", bytes / 1e6 / t_med);
             }
-            std::printf("%-18s %-10s %9.4f %9.4f %9s %9s %7s %9s %9.0f %9.1f%s\n", job.label.c_str(),
-                        text.filename().string().substr(0, 10).c_str(), t_min, t_med, floor_min, floor_med,
-                        ratio, rate, pages / t_med, peak / 1024.0,
-                        status == 0 ? "" : ("  (exit status " + std::to_string(status) + ")").c_str());
-            if (job.label == "morvin24") fs::copy_file(prn, last_24pin, fs::copy_options::overwrite_existing);
+            if (start_cost[j] > 0) std::snprintf(start, sizeof start, "%.2f", t_med / start_cost[j]);
+            std::string note = m.status == 0 ? "" : "  (exit status " + std::to_string(m.status) + ")";
+            std::printf("%-17s %-11s %8.4f %8.4f %8s %8s %6s %7s %8s %8.0f %7.1f%s\n", job.label.c_str(),
+                        text.filename().string().substr(0, 11).c_str(), t_min, t_med, floor_min, floor_med, ratio,
+                        start, rate, pages / t_med, m.peak_kib / 1024.0, note.c_str());
+            if (j == 0) fs::copy_file(prn, last_24pin, fs::copy_options::overwrite_existing);
         }
     }
+    std::printf("\nfloor: the same bytes copied to a file beside the stream with a 64 KiB buffer;\n"
+                "ratio: median over floor median; x start: median over the median run on an empty text\n"
+                "(starting the program and loading its fonts).\n");
     fs::remove_all(work);
     return 0;
 }
