@@ -1,7 +1,7 @@
 // Drawing characters into the two band buffers.
 #include <algorithm>
 
-#include "ascii_font.h"
+#include "ascii_columns.h"
 #include "gb2312.h"
 #include "job.h"
 
@@ -10,7 +10,6 @@ namespace hzout {
 namespace {
 
 constexpr int tab = 0x09;
-constexpr int ascii_font_base = 0x20;  // code of ascii_font[0], the space
 constexpr int first_ascii_glyph = 0x21;
 constexpr int last_ascii_glyph = 0x7E;
 constexpr int glyph_dots = 16;  // rows and columns of a ziku glyph
@@ -42,23 +41,25 @@ void draw_ziku_record(Job& job, const std::uint8_t* record, int x, int columns) 
             for (int r = 0; r < 8; ++r) block = (block << 8) | rows[2 * r + half];
             if (block == 0) continue;
             block = turn_block(block);
-            for (int k = 0; k < 8 && 8 * half + k < columns; ++k)
-                band[8 * half + k] |= static_cast<std::uint8_t>(block >> (56 - 8 * k));
+            std::uint8_t turned[8];
+            for (int k = 0; k < 8; ++k) turned[k] = static_cast<std::uint8_t>(block >> (56 - 8 * k));
+            const int count = std::clamp(columns - 8 * half, 0, 8);
+            for (int k = 0; k < count; ++k) band[8 * half + k] |= turned[k];
         }
     }
 }
 
-/// Turns one ascii_font glyph (14 rows, bit 7 the leftmost column) into
-/// columns at x. Rows 0-6 go to print rows 1-7 of the upper band, rows 7-13
-/// to print rows 8-14 of the lower band: the glyph sits one dot below the
-/// top of the line. Columns at or past `columns` are left out.
-void draw_ascii_glyph(Job& job, const std::uint8_t* glyph, int x, int columns) {
-    for (int r = 0; r < common::ascii_glyph_rows; ++r) {
-        std::uint8_t* band = (r < 7 ? job.upper_band.get() : job.lower_band.get()) + x;
-        auto dot = static_cast<std::uint8_t>(r < 7 ? 0x40 >> r : 0x80 >> (r - 7));
-        unsigned row = glyph[r];
-        for (int k = 0; row != 0 && k < columns; ++k, row = (row << 1) & 0xFF)
-            if (row & 0x80) band[k] |= dot;
+/// Draws one ascii_font glyph (14 rows, bit 7 the leftmost column) at x.
+/// Rows 0-6 go to print rows 1-7 of the upper band, rows 7-13 to print rows
+/// 8-14 of the lower band: the glyph sits one dot below the top of the line.
+/// Columns at or past `columns` are left out.
+void draw_ascii_glyph(Job& job, int code, int x, int columns) {
+    const common::AsciiColumns& glyph = common::ascii_columns(code);
+    std::uint8_t* upper = job.upper_band.get() + x;
+    std::uint8_t* lower = job.lower_band.get() + x;
+    for (int k = 0; k < columns; ++k) {
+        upper[k] |= glyph.upper[k];
+        lower[k] |= glyph.lower[k];
     }
 }
 
@@ -95,7 +96,7 @@ void draw_character(Job& job, int code, int second) {
         job.dot_column += tab_stop_dots;
         job.dot_column -= job.dot_column % tab_stop_dots;
     } else if (code >= first_ascii_glyph && code <= last_ascii_glyph) {
-        draw_ascii_glyph(job, common::ascii_font[code - ascii_font_base], x, std::min(room, half_cell_dots - 1));
+        draw_ascii_glyph(job, code, x, std::min(room, half_cell_dots - 1));
     }
 }
 

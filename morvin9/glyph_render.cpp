@@ -1,5 +1,5 @@
 // Drawing characters into the two band buffers of the print line.
-#include "ascii_font.h"
+#include "ascii_columns.h"
 #include "gb2312.h"
 #include "job.h"
 
@@ -42,15 +42,12 @@ void draw_gb2312(Job& job, int x, int lead, int trail) {
  */
 void draw_ascii(Job& job, int x, int code) {
     JobState& state = job.state;
-    const std::uint8_t* rows = common::ascii_font[code - 0x20];
-    for (int r = 0; r < common::ascii_glyph_rows; ++r) {
-        std::uint8_t* band = r < 7 ? state.upper_band.get() : state.lower_band.get();
-        auto dot = static_cast<std::uint8_t>(r < 7 ? 0x80 >> (r + 1) : 0x80 >> (r - 7));
-        for (int k = 0; k < 8; ++k) {
-            auto column = static_cast<std::size_t>(x + k);
-            if (column >= state.band_size) break;
-            if (rows[r] & (0x80 >> k)) band[column] |= dot;
-        }
+    const common::AsciiColumns& glyph = common::ascii_columns(code);
+    for (int k = 0; k < 8; ++k) {
+        auto column = static_cast<std::size_t>(x + k);
+        if (column >= state.band_size) break;
+        state.upper_band[column] |= glyph.upper[k];
+        state.lower_band[column] |= glyph.lower[k];
     }
 }
 
