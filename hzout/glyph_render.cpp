@@ -1,5 +1,7 @@
 // Drawing characters into the two band buffers.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "ascii_columns.h"
 #include "gb2312.h"
@@ -41,10 +43,18 @@ void draw_ziku_record(Job& job, const std::uint8_t* record, int x, int columns) 
             for (int r = 0; r < 8; ++r) block = (block << 8) | rows[2 * r + half];
             if (block == 0) continue;
             block = turn_block(block);
-            std::uint8_t turned[8];
-            for (int k = 0; k < 8; ++k) turned[k] = static_cast<std::uint8_t>(block >> (56 - 8 * k));
+            std::uint8_t* target = band + 8 * half;
             const int count = std::clamp(columns - 8 * half, 0, 8);
-            for (int k = 0; k < count; ++k) band[8 * half + k] |= turned[k];
+            if (count == 8) {
+                // All eight columns at once: byte k in memory is column k.
+                std::uint64_t turned = std::endian::native == std::endian::little ? __builtin_bswap64(block) : block;
+                std::uint64_t current;
+                std::memcpy(&current, target, sizeof current);
+                current |= turned;
+                std::memcpy(target, &current, sizeof current);
+            } else {
+                for (int k = 0; k < count; ++k) target[k] |= static_cast<std::uint8_t>(block >> (56 - 8 * k));
+            }
         }
     }
 }
