@@ -1,15 +1,14 @@
 // The built hzout program, run as a process with PRN set to a file.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "byte_compare.h"
 #include "gb2312.h"
 #include "hzout_test_support.h"
+#include "run_program.h"
 #include "synthetic_fonts.h"
 #include "temp_dir.h"
 
@@ -19,37 +18,11 @@ namespace fs = std::filesystem;
 using hzout_testing::Bands;
 using hzout_testing::Expected;
 using hzout_testing::Layout;
+using testing_support::ProgramOutcome;
 using testing_support::read_bytes;
+using testing_support::run_program;
 using testing_support::TempDir;
 using testing_support::write_bytes;
-
-std::string shell_quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-struct Outcome {
-    int status = -1;
-    std::string console;
-    std::string printer;
-    bool printer_opened = false;
-};
-
-/// Runs program in folder with args, PRN set to a file there.
-Outcome run_program(const std::string& program, const std::string& folder, const std::string& args) {
-    std::string prn = folder + "/out.prn";
-    std::string console = folder + "/console.txt";
-    std::string command = "cd " + shell_quoted(folder) + " && PRN=" + shell_quoted(prn) + " " + shell_quoted(program) + " " + args +
-                          " >" + shell_quoted(console) + " 2>&1";
-    int raw = std::system(command.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.console = read_bytes(console);
-    o.printer_opened = testing_support::path_exists(prn);
-    o.printer = read_bytes(prn);
-    return o;
-}
 
 /// A copy of the built program in a folder of its own.
 struct ProgramCopy {
@@ -63,7 +36,7 @@ struct ProgramCopy {
 
 TEST(HzoutProgram, UsageWithoutArguments) {
     TempDir work;
-    Outcome o = run_program(HZOUT_PROGRAM, work.path(), "");
+    ProgramOutcome o = run_program(HZOUT_PROGRAM, work.path(), {}, "out.prn");
     EXPECT_EQ(o.status, 255);
     EXPECT_EQ(o.console,
               "usage: hzout [options] <filename>\n"
@@ -82,7 +55,7 @@ TEST(HzoutProgram, ZikuOnlyNextToTheProgram) {
     TempDir work;
     write_bytes(work.file("ziku"), testing_support::synthetic_ziku());
     write_bytes(work.file("text.txt"), "A\n");
-    Outcome o = run_program(copy.program, work.path(), "text.txt");
+    ProgramOutcome o = run_program(copy.program, work.path(), {"text.txt"}, "out.prn");
     EXPECT_EQ(o.status, 255);
     EXPECT_EQ(o.console, "ziku not in directory");
     EXPECT_FALSE(o.printer_opened);
@@ -94,17 +67,17 @@ TEST(HzoutProgram, StartFailuresSendNothing) {
     TempDir work;
     write_bytes(work.file("text.txt"), "A\n");
     struct Case {
-        std::string args;
+        std::vector<std::string> args;
         std::string console;
     };
     const Case cases[] = {
-        {"missing.txt", "\ninput file does not exist."},
-        {"text.txt /np", "option text.txt does not exist"},
-        {"/ll=0 text.txt", "line length (/ll=n) must be at least 1"},
+        {{"missing.txt"}, "\ninput file does not exist."},
+        {{"text.txt", "/np"}, "option text.txt does not exist"},
+        {{"/ll=0", "text.txt"}, "line length (/ll=n) must be at least 1"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args);
-        Outcome o = run_program(copy.program, work.path(), c.args);
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        ProgramOutcome o = run_program(copy.program, work.path(), c.args, "out.prn");
         EXPECT_EQ(o.status, 255);
         EXPECT_EQ(o.console, c.console);
         EXPECT_FALSE(o.printer_opened);
@@ -117,7 +90,8 @@ TEST(HzoutProgram, ShortJobWithSyntheticFont) {
     write_bytes(copy.folder.file("ziku"), testing_support::synthetic_ziku());
     TempDir work;
     write_bytes(work.file("text.txt"), "A\xB0\xA1\r\n\tB");
-    Outcome o = run_program(copy.program, work.path(), "/IBM /lf=1 /ll=10 /ln=3 text.txt");
+    ProgramOutcome o =
+        run_program(copy.program, work.path(), {"/IBM", "/lf=1", "/ll=10", "/ln=3", "text.txt"}, "out.prn");
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.console, "");
     Layout l;
@@ -146,7 +120,7 @@ TEST(HzoutProgram, DefaultFontBesideTheProgram) {
     ASSERT_GE(font.size(), 237632u);
     TempDir work;
     write_bytes(work.file("text.txt"), "\xB0\xA1\xD6\xD0 Az\n\xA1\xA3");
-    Outcome o = run_program(HZOUT_PROGRAM, work.path(), "/np text.txt");
+    ProgramOutcome o = run_program(HZOUT_PROGRAM, work.path(), {"/np", "text.txt"}, "out.prn");
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.console, "");
     auto record = [&](int lead, int trail) {

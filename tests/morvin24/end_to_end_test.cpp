@@ -3,14 +3,11 @@
 
 #include <fcntl.h>
 #include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utmp.h>
 
 #include <chrono>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
@@ -18,78 +15,18 @@
 
 #include "byte_compare.h"
 #include "job_model.h"
+#include "run_program.h"
 #include "synthetic_fonts.h"
 #include "temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace morvin24_test;
+using testing_support::ProgramOutcome;
 using testing_support::read_bytes;
+using testing_support::run_program;
 using testing_support::TempDir;
 using testing_support::write_bytes;
-
-// Program arguments and environment, made before fork() so the child only
-// calls what is safe there.
-struct Command {
-    std::vector<std::string> args;
-    std::vector<std::string> environment;
-
-    Command(std::vector<std::string> arguments, const std::optional<std::string>& prn) : args(std::move(arguments)) {
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "PRN=", 4) != 0) environment.emplace_back(*e);
-        if (prn) environment.push_back("PRN=" + *prn);
-    }
-    static std::vector<char*> pointers(std::vector<std::string>& strings) {
-        std::vector<char*> out;
-        for (std::string& s : strings) out.push_back(s.data());
-        out.push_back(nullptr);
-        return out;
-    }
-};
-
-// Waits for a child we started; kills it (by its own id) after a minute.
-int wait_for(pid_t pid) {
-    for (int i = 0; i < 6000; ++i) {
-        int raw = 0;
-        if (::waitpid(pid, &raw, WNOHANG) == pid) return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    ADD_FAILURE() << "the program did not end";
-    return -1;
-}
-
-struct Outcome {
-    int status = -1;
-    std::string console;
-};
-
-/// Runs morvin24 in folder with standard input from /dev/null.
-Outcome run_program(const std::string& folder, std::vector<std::string> args, const std::optional<std::string>& prn) {
-    args.insert(args.begin(), MORVIN24_PROGRAM);
-    Command command(args, prn);
-    std::vector<char*> argv = Command::pointers(command.args);
-    std::vector<char*> envp = Command::pointers(command.environment);
-    const std::string console = folder + "/console.txt";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int in = ::open("/dev/null", O_RDONLY);
-        int out = ::open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || ::chdir(folder.c_str()) != 0) ::_exit(126);
-        ::dup2(in, 0);
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    Outcome o;
-    o.status = wait_for(pid);
-    o.console = read_bytes(console);
-    return o;
-}
 
 void write_synthetic_fonts(const TempDir& folder) {
     write_bytes(folder.file("ziku24.1"), testing_support::synthetic_ziku24_1());
@@ -100,11 +37,11 @@ TEST(Morvin24Program, PrintsToTheFileThatPrnNames) {
     TempDir work;
     write_synthetic_fonts(work);
     write_bytes(work.file("letter.txt"), "Ab\xB0\xA1\r\n\xD8\xA1");
-    Outcome o = run_program(work.path(), {"/np", "letter.txt"}, work.file("printer.out"));
+    ProgramOutcome o = run_program(MORVIN24_PROGRAM, work.path(), {"/np", "letter.txt"}, work.file("printer.out"));
     EXPECT_EQ(o.status, 0) << o.console;
     EXPECT_BYTES(line(Columns().text("Ab").hanzi(0xB0, 0xA1)) + line(Columns().hanzi(0xD8, 0xA1)) + form_feed() +
                      closing(),
-                 read_bytes(work.file("printer.out")));
+                 o.printer);
     EXPECT_EQ(o.console.rfind("\nMorvin 1.1, 24-pin print utility\n", 0), 0u) << o.console;
 }
 
@@ -112,7 +49,7 @@ TEST(Morvin24Program, WithoutPrnPrintsToTheTextFilesPrnFile) {
     TempDir work;
     write_synthetic_fonts(work);
     write_bytes(work.file("letter.txt"), "A");
-    Outcome o = run_program(work.path(), {"/np", "letter.txt"}, std::nullopt);
+    ProgramOutcome o = run_program(MORVIN24_PROGRAM, work.path(), {"/np", "letter.txt"}, std::nullopt);
     EXPECT_EQ(o.status, 0) << o.console;
     EXPECT_BYTES(line(Columns().text("A")) + form_feed() + closing(), read_bytes(work.file("letter.prn")));
 }
@@ -121,10 +58,10 @@ TEST(Morvin24Program, RefusalSendsNothing) {
     TempDir work;
     write_synthetic_fonts(work);
     write_bytes(work.file("letter.txt"), "A");
-    Outcome o = run_program(work.path(), {"/ln=0", "letter.txt"}, work.file("printer.out"));
+    ProgramOutcome o = run_program(MORVIN24_PROGRAM, work.path(), {"/ln=0", "letter.txt"}, work.file("printer.out"));
     EXPECT_EQ(o.status, 255);
     EXPECT_NE(o.console.find("page length must be at least 1\n"), std::string::npos) << o.console;
-    EXPECT_FALSE(testing_support::path_exists(work.file("printer.out")));
+    EXPECT_FALSE(o.printer_opened);
 }
 
 #ifdef MORVIN24_DEFAULT_FONTS
@@ -132,9 +69,9 @@ TEST(Morvin24Program, RefusalSendsNothing) {
 TEST(Morvin24Program, DefaultFontsBesideTheProgram) {
     TempDir work;
     write_bytes(work.file("letter.txt"), "A\xD6\xD0\n");  // A and a level-1 hanzi
-    Outcome o = run_program(work.path(), {"/np", "letter.txt"}, work.file("printer.out"));
+    ProgramOutcome o = run_program(MORVIN24_PROGRAM, work.path(), {"/np", "letter.txt"}, work.file("printer.out"));
     ASSERT_EQ(o.status, 0) << o.console;
-    const std::string out = read_bytes(work.file("printer.out"));
+    const std::string& out = o.printer;
     const int columns = 90 + 18 + 24;
     const std::string header{0x1B, 0x2A, 39, static_cast<char>(columns % 256), static_cast<char>(columns / 256)};
     ASSERT_GE(out.size(), header.size() + 270 + 126);
@@ -149,9 +86,9 @@ TEST(Morvin24Program, DefaultFontsBesideTheProgram) {
 
 TEST(Morvin24Program, PrintsTheBundledSample) {
     TempDir work;
-    Outcome o = run_program(work.path(), {MORVIN24_SAMPLE}, work.file("sample.prn"));
+    ProgramOutcome o = run_program(MORVIN24_PROGRAM, work.path(), {MORVIN24_SAMPLE}, work.file("sample.prn"));
     ASSERT_EQ(o.status, 0) << o.console;
-    const std::string out = read_bytes(work.file("sample.prn"));
+    const std::string& out = o.printer;
     ASSERT_GT(out.size(), 5u);
     EXPECT_EQ(out.substr(0, 3), std::string("\x1B\x2A\x27"));
     EXPECT_EQ(out.substr(out.size() - 4), form_feed() + closing());
@@ -177,16 +114,13 @@ TEST(Morvin24Program, EscOnATerminalStopsAndRestoresIt) {
     ASSERT_EQ(::tcgetattr(slave, &before), 0);
     ASSERT_TRUE((before.c_lflag & ICANON) && (before.c_lflag & ECHO));
 
-    Command command({MORVIN24_PROGRAM, "/np", "letter.txt"}, "|sleep 1; cat >printer.out");
-    std::vector<char*> argv = Command::pointers(command.args);
-    std::vector<char*> envp = Command::pointers(command.environment);
-    const std::string folder = work.path();
+    const testing_support::ProgramLaunch launch(MORVIN24_PROGRAM, work.path(), {"/np", "letter.txt"},
+                                                "|sleep 1; cat >printer.out");
     pid_t pid = ::fork();
     if (pid == 0) {
         ::close(master);
-        if (::login_tty(slave) != 0 || ::chdir(folder.c_str()) != 0) ::_exit(126);
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
+        if (::login_tty(slave) != 0) ::_exit(126);
+        launch.exec();
     }
     ASSERT_GT(pid, 0);
     ::fcntl(master, F_SETFL, O_NONBLOCK);
@@ -205,21 +139,10 @@ TEST(Morvin24Program, EscOnATerminalStopsAndRestoresIt) {
     const char esc = 27;
     EXPECT_EQ(::write(master, &esc, 1), 1);
 
-    int status = -1;
-    for (int i = 0; i < 6000; ++i) {
+    const int status = testing_support::wait_for_exit(pid, [&] {
         while (::read(master, drain, sizeof drain) > 0) {
         }
-        int raw = 0;
-        if (::waitpid(pid, &raw, WNOHANG) == pid) {
-            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (status == -1) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
+    });
     EXPECT_EQ(status, 255);
 
     struct termios after {};

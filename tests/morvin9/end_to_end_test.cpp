@@ -1,14 +1,14 @@
 // The built morvin9 program, run as a process with PRN set to a file.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "gb2312.h"
 #include "make_ziku16.h"
+#include "run_program.h"
 #include "streams.h"
 #include "temp_dir.h"
 
@@ -16,39 +16,11 @@ namespace morvin9_test {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ProgramOutcome;
 using testing_support::read_bytes;
+using testing_support::run_program;
 using testing_support::TempDir;
 using testing_support::write_bytes;
-
-std::string shell_quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-struct Outcome {
-    int status = -1;
-    std::string console;
-    std::string printer;
-    bool printer_opened = false;
-};
-
-/// Runs program in folder with args (already quoted), stdin from /dev/null,
-/// PRN set to out.prn there unless with_prn is false.
-Outcome run_program(const std::string& program, const std::string& folder, const std::string& args,
-                    bool with_prn = true) {
-    std::string prn = folder + "/out.prn";
-    std::string console = folder + "/console.txt";
-    std::string command = "cd " + shell_quoted(folder) + " && " + (with_prn ? "PRN=" + shell_quoted(prn) : "unset PRN;") + " " +
-                          shell_quoted(program) + " " + args + " </dev/null >" + shell_quoted(console) + " 2>&1";
-    int raw = std::system(command.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.console = read_bytes(console);
-    o.printer_opened = testing_support::path_exists(prn);
-    o.printer = read_bytes(prn);
-    return o;
-}
 
 const std::string banner_end = "please press Esc key.\n";
 std::string after_banner(const std::string& console) {
@@ -73,7 +45,7 @@ TEST(Morvin9Program, PrintsFromZiku16InTheCurrentDirectory) {
     TempDir work;
     write_bytes(work.file("ziku16"), testing_support::synthetic_ziku());
     write_bytes(work.file("text"), "\xB0\xA1" "A\r\n\tA");
-    Outcome o = run_program(MORVIN9_PROGRAM, work.path(), "/q /d72 text");
+    ProgramOutcome o = run_program(MORVIN9_PROGRAM, work.path(), {"/q", "/d72", "text"}, "out.prn");
     EXPECT_EQ(o.status, 0) << o.console;
     EXPECT_EQ(after_banner(o.console), "");
     EXPECT_BYTES(print_line(gb(658) + letter_a(), 5, 35, 2) + feed(24) + print_line(blank(72) + letter_a(), 5, 35, 2) +
@@ -91,7 +63,7 @@ TEST(Morvin9Program, PrinterFileNamedAfterTheTextWithoutPrn) {
     TempDir work;
     write_bytes(work.file("ziku16"), testing_support::synthetic_ziku());
     write_bytes(work.file("story.txt"), "A");
-    Outcome o = run_program(MORVIN9_PROGRAM, work.path(), "/np story.txt", false);
+    ProgramOutcome o = run_program(MORVIN9_PROGRAM, work.path(), {"/np", "story.txt"}, std::nullopt);
     EXPECT_EQ(o.status, 0) << o.console;
     EXPECT_BYTES(print_line(letter_a()) + feed(24) + form_feed + closing, read_bytes(work.file("story.prn")));
 }
@@ -101,19 +73,19 @@ TEST(Morvin9Program, RefusedStartsSendNothing) {
     write_bytes(work.file("ziku16"), testing_support::synthetic_ziku());
     write_bytes(work.file("text"), "A");
     struct Case {
-        std::string args;
+        std::vector<std::string> args;
         std::string message_start;
     };
     const Case cases[] = {
-        {"", "usage:\tmorvin9 <options> filename\nOptions are:\n"},
-        {"/D60 text", "Options are:\n"},
-        {"/r=78 text", "left margin + right margin exceed paper width\n"},
-        {"/ls=9 text", "line separation must be 0 to 8\n"},
-        {"absent", "\ninput file does not exist."},
+        {{}, "usage:\tmorvin9 <options> filename\nOptions are:\n"},
+        {{"/D60", "text"}, "Options are:\n"},
+        {{"/r=78", "text"}, "left margin + right margin exceed paper width\n"},
+        {{"/ls=9", "text"}, "line separation must be 0 to 8\n"},
+        {{"absent"}, "\ninput file does not exist."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args);
-        Outcome o = run_program(MORVIN9_PROGRAM, work.path(), c.args);
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        ProgramOutcome o = run_program(MORVIN9_PROGRAM, work.path(), c.args, "out.prn");
         EXPECT_EQ(o.status, 255);
         EXPECT_EQ(after_banner(o.console).rfind(c.message_start, 0), 0u) << o.console;
         EXPECT_FALSE(o.printer_opened);
@@ -137,7 +109,7 @@ struct ProgramCopy {
 /// the printer stream of the second run.
 std::string make_then_print(ProgramCopy& copy, const std::string& text) {
     write_bytes(copy.work.file("text"), text);
-    Outcome making = run_program(copy.program, copy.work.path(), "/np text");
+    ProgramOutcome making = run_program(copy.program, copy.work.path(), {"/np", "text"}, "out.prn");
     EXPECT_EQ(making.status, 255);
     EXPECT_EQ(after_banner(making.console),
               "ziku16 does not exist, I am trying to make it\n\nziku16 is made, try to print again.");
@@ -145,7 +117,7 @@ std::string make_then_print(ProgramCopy& copy, const std::string& text) {
     EXPECT_EQ(fs::file_size(copy.home.file("ziku16")), 237632u);
     EXPECT_FALSE(fs::exists(copy.home.file(morvin9::ziku16_work_name)));
 
-    Outcome printing = run_program(copy.program, copy.work.path(), "/np text");
+    ProgramOutcome printing = run_program(copy.program, copy.work.path(), {"/np", "text"}, "out.prn");
     EXPECT_EQ(printing.status, 0) << printing.console;
     EXPECT_EQ(after_banner(printing.console), "");
     return printing.printer;
@@ -162,7 +134,7 @@ TEST(Morvin9Program, MakesZiku16ThenPrintsWithIt) {
 TEST(Morvin9Program, ShortZikuIsNotConverted) {
     ProgramCopy copy(testing_support::synthetic_ziku().substr(0, 100000));
     write_bytes(copy.work.file("text"), "A");
-    Outcome o = run_program(copy.program, copy.work.path(), "text");
+    ProgramOutcome o = run_program(copy.program, copy.work.path(), {"text"}, "out.prn");
     EXPECT_EQ(o.status, 255);
     EXPECT_EQ(after_banner(o.console), "ziku16 does not exist, I am trying to make it\n"
                                        "\nziku is shorter than 237632 bytes, cannot make ziku16");
