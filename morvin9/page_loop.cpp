@@ -64,16 +64,16 @@ int run_pages(Job& job) {
 /*
  * "(" starts 18 dots left of the middle of the text line, however many
  * digits follow, so every page's number starts at the same column. On a
- * line narrower than 36 dots the number starts at the margin. Characters
- * that would pass the end of the band buffers are cut off by
- * draw_character.
+ * line narrower than 36 dots that lies inside the left margin, and never
+ * further left than the paper's edge. Characters that would pass the end
+ * of the band buffers are cut off by draw_character.
  */
 void print_page_number(Job& job, int page_number) {
     JobState& state = job.state;
     std::memset(state.upper_band.get(), 0, state.band_size);
     std::memset(state.lower_band.get(), 0, state.band_size);
     const int margin = state.left_margin_dots;
-    state.left_margin_dots += std::max(0, state.line_width_dots / 2 - gb2312_cell_width);
+    state.left_margin_dots = std::max(0, margin + state.line_width_dots / 2 - gb2312_cell_width);
     std::string text = "(" + std::to_string(page_number) + ")";
     for (char c : text) draw_character(job, static_cast<unsigned char>(c), 0);
     send_line(job, job.settings.print_mode);

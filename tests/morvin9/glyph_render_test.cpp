@@ -69,8 +69,9 @@ TEST(GlyphRender, BlankCellsDrawNothing) {
     EXPECT_EQ(band(job->state.lower_band.get(), 0, job->state.band_size), std::string(job->state.band_size, '\0'));
 }
 
-// On the narrowest line (18 dots, bands of 36) the number starts at the
-// margin and is cut at the end of the bands.
+// On the narrowest line (18 dots, bands of 36) without a margin the number
+// would start 9 dots left of the paper's edge: it starts at the edge, and
+// is cut at the end of the bands.
 TEST(PageNumber, NarrowLineKeepsToTheBands) {
     testing_support::FakePlatform platform;
     auto job = start(platform, {"/w=2", "/lf=0", "/r=0", "/d90"});
@@ -81,6 +82,30 @@ TEST(PageNumber, NarrowLineKeepsToTheBands) {
     EXPECT_BYTES(print_line(number, 6, 0), sent(*job, platform));
     EXPECT_EQ(job->state.left_margin_dots, 0);
     EXPECT_EQ(job->state.dot_column, 0);
+}
+
+// On a line narrower than 36 dots "(" still starts 18 dots left of the
+// middle of the text, inside the left margin.
+TEST(PageNumber, NarrowLineStartsInTheMargin) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> options;
+        int mode;
+        int margin;  // left_margin_dots + line_width_dots / 2 - 18
+    };
+    const Case cases[] = {
+        {"24-dot line, 12-dot margin", {"/w=4", "/lf=1", "/r=1"}, 1, 12 + 12 - 18},
+        {"18-dot line, 9-dot margin", {"/w=3", "/lf=1", "/r=0", "/d90"}, 6, 9 + 9 - 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::FakePlatform platform;
+        auto job = start(platform, c.options);
+        const int margin = job->state.left_margin_dots;
+        morvin9::print_page_number(*job, 1);
+        EXPECT_BYTES(print_line(ascii_text("(1)"), c.mode, c.margin), sent(*job, platform));
+        EXPECT_EQ(job->state.left_margin_dots, margin);
+    }
 }
 
 TEST(PageNumber, CentredUnderTheText) {
