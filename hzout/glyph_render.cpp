@@ -35,6 +35,7 @@ std::uint64_t turn_block(std::uint64_t x) {
 /// Columns at or past `columns` are left out. The record is turned as four
 /// 8x8 blocks, each in a few word operations rather than dot by dot.
 void draw_ziku_record(Job& job, const std::uint8_t* record, int x, int columns) {
+    if (columns <= 0) return;  // wholly past the bands: not even a pointer there
     for (int band_index = 0; band_index < 2; ++band_index) {
         std::uint8_t* band = (band_index == 0 ? job.upper_band.get() : job.lower_band.get()) + x;
         const std::uint8_t* rows = record + 16 * band_index;
@@ -64,6 +65,7 @@ void draw_ziku_record(Job& job, const std::uint8_t* record, int x, int columns) 
 /// 8-14 of the lower band: the glyph sits one dot below the top of the line.
 /// Columns at or past `columns` are left out.
 void draw_ascii_glyph(Job& job, int code, int x, int columns) {
+    if (columns <= 0) return;  // wholly past the bands: not even a pointer there
     const common::AsciiColumns& glyph = common::ascii_columns(code);
     std::uint8_t* upper = job.upper_band.get() + x;
     std::uint8_t* lower = job.lower_band.get() + x;
