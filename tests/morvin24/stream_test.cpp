@@ -128,6 +128,12 @@ std::vector<StreamCase> embedded_command_cases() {
                      command(size_word + "1") + "A\xB0\xA1\n",
                      large_line(C().text("A").hanzi(0xB0, 0xA1)) + large_line(C()) + numbered_foot(1, 1728 - 144) +
                          closing()});
+    // Page of 96/180 inch: after one large line (72) a normal line would
+    // still be begun (72 <= 96 - 24), a large one not (72 > 96 - 48).
+    cases.push_back({"a large line is begun only when its 48 dots fit on the page", {"/np", "/ln=4"},
+                     command(size_word + "1") + "A\nB\n",
+                     large_line(C().text("A")) + form_feed() + large_line(C().text("B")) + form_feed() +
+                         large_line(C()) + end_np()});
     cases.push_back({"size 2 is text", no_numbers, command(size_word + "2") + "\n",
                      line(printed(size_word, "=2")) + line(C()) + end_np()});
     cases.push_back({"size 1 on a page too short for it is text", {"/np", "/ln=1"}, command(size_word + "1") + "\n",
