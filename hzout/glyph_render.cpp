@@ -98,8 +98,8 @@ void draw_character(Job& job, int code, int second) {
     if (second != single_byte) {
         job.dot_column += cell_dots;
         if (!common::has_record(code, second)) return;
-        std::size_t offset = static_cast<std::size_t>(common::glyph_index(code, second)) * ziku_record_bytes;
-        if (!job.font.holds(offset, ziku_record_bytes)) return;
+        std::size_t offset = static_cast<std::size_t>(common::glyph_index(code, second)) * common::ziku_record_bytes;
+        if (!job.font.holds(offset, common::ziku_record_bytes)) return;
         draw_ziku_record(job, job.font.data() + offset, x, std::min(room, glyph_dots));
         return;
     }

@@ -45,10 +45,6 @@ inline constexpr int max_bitmap_width = 32767;
 /// Largest number of printed lines per page.
 inline constexpr int max_page_length = 32767;
 
-/// Length of a whole ziku font: 7426 records of 32 bytes.
-inline constexpr std::size_t ziku_length = 237632;
-/// Bytes of one ziku record: 16 rows of 2 bytes.
-inline constexpr int ziku_record_bytes = 32;
 
 /// Line spacing while lines are printed, in 1/72 inch: one 8-dot band.
 inline constexpr int band_spacing = 8;

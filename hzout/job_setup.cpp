@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "gb2312.h"
 #include "job.h"
 #include "options.h"
 
@@ -138,7 +139,7 @@ int set_up_job(Job& job, const std::vector<std::string>& args) {
     }
     // Every stored record is read without a further bounds check, so a
     // font that lacks some of them is refused here.
-    if (job.font.file_length() < ziku_length) {
+    if (job.font.file_length() < common::ziku_file_bytes) {
         platform.console(font_short_text);
         return common::failure_status;
     }

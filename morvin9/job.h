@@ -36,10 +36,6 @@ inline constexpr int gb2312_cell_width = 18;
 inline constexpr int single_cell_width = 9;
 /// Tab stops lie every this many dot columns from the first text column.
 inline constexpr int tab_stop_spacing = 72;
-/// Bytes of a ziku or ziku16 glyph record.
-inline constexpr int record_bytes = 32;
-/// Length of a whole ziku or ziku16 file: 7426 records of 32 bytes.
-inline constexpr std::size_t font_file_bytes = 237632;
 
 /// Second byte handed to draw_character for a lead byte that ended the text:
 /// it makes a pair without a record, drawn as a blank GB2312 cell.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "gb2312.h"
 #include "job.h"
 #include "make_ziku16.h"
 #include "options.h"
@@ -104,7 +105,7 @@ bool load_font(Job& job) {
     case common::LoadResult::loaded:
         break;
     }
-    if (job.state.font.file_length() < font_file_bytes) {
+    if (job.state.font.file_length() < common::ziku_file_bytes) {
         say(platform, "\nziku16 is shorter than 237632 bytes! Delete it to have it made again.");
         return false;
     }

@@ -22,11 +22,11 @@ std::string_view read_ziku(common::Platform& platform, const std::string& path,
     if (!file) return "\ncannot load ziku";
     std::int64_t size = file->size();
     if (size < 0) return "\ncannot load ziku";
-    if (static_cast<std::uint64_t>(size) < font_file_bytes)
+    if (static_cast<std::uint64_t>(size) < common::ziku_file_bytes)
         return "\nziku is shorter than 237632 bytes, cannot make ziku16";
-    bytes = platform.allocate(font_file_bytes);
+    bytes = platform.allocate(common::ziku_file_bytes);
     if (!bytes) return "\ncannot load ziku";
-    if (file->read_at(0, bytes.get(), font_file_bytes) != static_cast<std::int64_t>(font_file_bytes))
+    if (file->read_at(0, bytes.get(), common::ziku_file_bytes) != static_cast<std::int64_t>(common::ziku_file_bytes))
         return "\ncannot load ziku";
     return "";
 }
@@ -84,9 +84,9 @@ bool make_ziku16(common::Platform& platform, const std::string& prefix) {
     if (!failure.empty()) return give_up(failure);
 
     bool written = true;
-    std::uint8_t record[record_bytes];
+    std::uint8_t record[common::ziku_record_bytes];
     for (int i = 0; i < common::glyph_records && written; ++i) {
-        convert_record(ziku.get() + static_cast<std::size_t>(i) * record_bytes, record);
+        convert_record(ziku.get() + static_cast<std::size_t>(i) * common::ziku_record_bytes, record);
         written = out->write(record, sizeof record);
     }
     if (!out->close() || !written) return give_up("\ncannot write ziku16, is the disk full?");

@@ -12,7 +12,6 @@ namespace fontmake {
 
 namespace {
 
-static_assert(ziku_bytes == std::size_t(common::glyph_records) * ziku_record_bytes);
 static_assert(ziku24_1_bytes == std::size_t(ziku24_first_file_records) * ziku24_record_bytes);
 static_assert(ziku24_2_bytes ==
               std::size_t(common::glyph_records - ziku24_first_file_records) * ziku24_record_bytes);
@@ -58,7 +57,7 @@ bool for_each_record(std::vector<std::uint8_t>& image, int record_bytes, Draw dr
 }  // namespace
 
 bool make_ziku(GlyphSource& source, std::vector<FontFile>& files, std::string& error) {
-    std::vector<std::uint8_t> image(ziku_bytes, 0);
+    std::vector<std::uint8_t> image(common::ziku_file_bytes, 0);
     bool made = for_each_record(image, ziku_record_bytes, [&](int lead, int trail, std::uint8_t* record) {
         GlyphCell cell;
         if (source.draw_gb2312(lead, trail, cell) == DrawResult::too_large) {

@@ -10,8 +10,6 @@
 
 namespace fontmake {
 
-/// Bytes of a whole ziku: 7426 records of 32 bytes.
-inline constexpr std::size_t ziku_bytes = 237632;
 /// Bytes of ziku24.1: records 0 to 4417 of 72 bytes.
 inline constexpr std::size_t ziku24_1_bytes = 318096;
 /// Bytes of ziku24.2: records 4418 to 7425 of 72 bytes.

@@ -1,14 +1,14 @@
 // The record layouts of the font files: ziku by rows, ziku24 by columns.
 #pragma once
 
+#include "gb2312.h"
 #include "glyph_cell.h"
 
 #include <cstdint>
 
 namespace fontmake {
 
-/// Bytes of a ziku record: 16 rows of 2 bytes.
-inline constexpr int ziku_record_bytes = 32;
+using common::ziku_record_bytes;
 /// Bytes of a ziku24 record: 24 columns of 3 bytes.
 inline constexpr int ziku24_record_bytes = 72;
 /// Records in ziku24.1 (GB2312 rows 1 to 7 and 16 to 55); ziku24.2 holds
