@@ -7,6 +7,7 @@ required_packages=(
   libfreetype-dev zlib1g-dev libpng-dev libcairo2-dev
   googletest libgtest-dev
   xfonts-base
+  libssl-dev
 )
 
 ensure_packages() {

@@ -1,0 +1,121 @@
+// Whole jobs of the three programs on real Chinese text, with the default
+// fonts. The streams a GB2312 text prints are recorded as SHA-256 digests:
+// any change to how GB2312 text prints shows here.
+#include <gtest/gtest.h>
+#include <openssl/sha.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fake_platform.h"
+#include "make_ziku16.h"
+#include "temp_dir.h"
+
+namespace morvin24 {
+int run(common::Platform& platform, const std::vector<std::string>& args);
+}
+namespace hzout {
+int run(common::Platform& platform, const std::vector<std::string>& args);
+}
+namespace morvin9 {
+int run(common::Platform& platform, const std::vector<std::string>& args);
+}
+
+namespace {
+
+using testing_support::FakePlatform;
+using testing_support::read_bytes;
+
+enum class Program { morvin24, morvin9, hzout };
+
+std::string sha256_hex(const std::string& bytes) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+    std::string hex;
+    char two[3];
+    for (unsigned char b : digest) {
+        std::snprintf(two, sizeof two, "%02x", b);
+        hex += two;
+    }
+    return hex;
+}
+
+/// A fake machine whose current directory holds the default fonts (and a
+/// ziku16 made from ziku), so every program finds them there or beside itself.
+struct Machine {
+    FakePlatform platform;
+    Machine() {
+        for (const char* name : {"ziku", "ziku24.1", "ziku24.2"})
+            platform.write_file(name, read_bytes(std::string(DEFAULT_FONT_DIR) + "/" + name));
+        platform.program = platform.current_directory.file("program");
+        morvin9::make_ziku16(platform, platform.current_directory.path() + "/");
+        platform.console_text.clear();
+    }
+};
+
+struct Printed {
+    int status;
+    std::string stream;
+    std::string console;
+};
+
+Printed print(Program program, const std::string& text_file, std::vector<std::string> options) {
+    Machine m;
+    std::vector<std::string> args{"program"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(text_file);
+    int status = 0;
+    switch (program) {
+    case Program::morvin24:
+        status = morvin24::run(m.platform, args);
+        break;
+    case Program::morvin9:
+        status = morvin9::run(m.platform, args);
+        break;
+    case Program::hzout:
+        status = hzout::run(m.platform, args);
+        break;
+    }
+    return {m.platform.finish(status), m.platform.printer, m.platform.console_text};
+}
+
+const std::string gb2312_text = std::string(TEST_DATA_DIR) + "/corpus-10k.gb2312.txt";
+
+struct RecordedStream {
+    const char* name;
+    Program program;
+    std::vector<std::string> options;
+    const char* sha256;
+};
+
+const std::vector<RecordedStream> recorded = {
+    {"morvin24 defaults", Program::morvin24, {},
+     "93c917420100c44fc29bf583d86a714aa2c71b52b6865af19b773fa9b083187c"},
+    {"morvin24 132 cells, no margins, no separation", Program::morvin24, {"/w=132", "/lf=0", "/r=0", "/ls=0"},
+     "3d5753025a20d0e6898c05764d8fcf72f1a39c95bf35f9970a03a1503f345732"},
+    {"morvin24 narrow, commands as text, no numbers", Program::morvin24, {"/w=40", "/lf=3", "/r=3", "/ni", "/np"},
+     "1287535f898b3ab4c3d05871c52c3ac9e97e69a7381ab820fe1bd95899d72068"},
+    {"morvin9 defaults", Program::morvin9, {},
+     "407de631912f376ac08d8a76f70818a4bf0dc314f2fe430408165b487e8b9384"},
+    {"morvin9 double strike at 90 dpi", Program::morvin9, {"/q", "/d90"},
+     "8c67328182fce30e230053ab45721de244f531930e3a1de83bd05ab3fef4ff7f"},
+    {"morvin9 60 dpi, no separation, no numbers", Program::morvin9, {"/d60", "/ls=0", "/np", "/w=40"},
+     "ff3907a919b37bcba320708292d84bac1ec64e599e8f1f792398de5ffe597c3a"},
+    {"hzout defaults", Program::hzout, {},
+     "6a5249471b15dbc954401e320fbca8038dec6ba40941460e550ccc56ca8ef230"},
+    {"hzout IBM mode, no numbers", Program::hzout, {"/ibm", "/np"},
+     "444c173614245cfa70050ddb8ff1b7613ac6256d32dde879ab42eb00d0ba282f"},
+    {"hzout no margin, 30 characters, 40 lines", Program::hzout, {"/lf=0", "/ll=30", "/ln=40"},
+     "48ae2aa77977eca04cdbcb29bd7a417cf29b5654e6d72b6ca8cc4fe012944df8"},
+};
+
+TEST(CorpusStreams, Gb2312TextPrintsAsRecorded) {
+    for (const RecordedStream& r : recorded) {
+        Printed p = print(r.program, gb2312_text, r.options);
+        EXPECT_EQ(p.status, 0) << r.name << "\n" << p.console;
+        EXPECT_EQ(sha256_hex(p.stream), r.sha256) << r.name << " (" << p.stream.size() << " bytes)";
+    }
+}
+
+}  // namespace
