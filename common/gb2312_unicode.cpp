@@ -1,8 +1,7 @@
 #include "gb2312_unicode.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <iterator>
+#include <vector>
 
 namespace common {
 
@@ -22,12 +21,18 @@ char32_t gb2312_to_unicode(int lead, int trail) {
     return cell_characters[(lead - 0xA1) * 94 + (trail - 0xA1)];
 }
 
+/*
+ * A decoded text asks this for nearly every character, so the sorted list
+ * is spread once into a table over the Basic Multilingual Plane.
+ */
 int unicode_to_gb2312(char32_t character) {
     if (character > 0xFFFF) return 0;
-    const auto* end = std::end(character_codes);
-    const auto* at = std::lower_bound(std::begin(character_codes), end, character,
-                                      [](const CharacterCode& e, char32_t c) { return e.character < c; });
-    return at != end && at->character == character ? at->code : 0;
+    static const std::vector<std::uint16_t> by_code_point = [] {
+        std::vector<std::uint16_t> table(0x10000, 0);
+        for (const CharacterCode& e : character_codes) table[e.character] = e.code;
+        return table;
+    }();
+    return by_code_point[character];
 }
 
 }  // namespace common

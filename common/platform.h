@@ -34,24 +34,60 @@ inline constexpr char path_list_separator = ':';
 /// either empty or ends with it.
 inline constexpr char directory_separator = '/';
 
+/// First value of TextStream::get() that is not a byte: a character of the
+/// text that has no GB2312 code, delivered whole as wide_character_base
+/// plus its Unicode code point.
+inline constexpr int wide_character_base = 0x100;
+/// The code point given for a byte sequence that is no character at all
+/// (invalid UTF-8, a broken GBK pair): one past the last Unicode code point.
+inline constexpr char32_t invalid_sequence = 0x110000;
+
+/// True for a get() value that is a whole character beyond the GB2312 codes.
+constexpr bool is_wide_character(int unit) { return unit >= wide_character_base; }
+/// The Unicode code point (or invalid_sequence) of such a value.
+constexpr char32_t wide_code(int unit) { return static_cast<char32_t>(unit - wide_character_base); }
+
+/// Appends a get() value to the text of an embedded command: a byte as
+/// itself, a wide character as two bytes 0xFF, which match no command word
+/// and no number and take the room its GBK form would.
+inline void append_unit(std::string& text, int unit) {
+    if (is_wide_character(unit))
+        text.append("\xFF\xFF");
+    else
+        text.push_back(static_cast<char>(unit));
+}
+
 /// A text file opened in text mode: CR LF reads as LF, a lone CR stays CR,
 /// and a byte 0x1A ends the text as if the file ended there.
 ///
-/// Positions are byte offsets in the file. tell() after any mix of get() and
+/// Whatever the file's encoding, the line readers see the text as GB2312
+/// bytes: ASCII as itself, every character that has a GB2312 code as its
+/// two bytes. A character without one comes whole, as a value from
+/// wide_character_base on. A text read as GB2312 delivers its bytes as they
+/// are.
+///
+/// Positions are offsets in that form. tell() after any mix of get() and
 /// unget() returns the offset of the next byte that get() would deliver, and
 /// seek() to a told position makes get() deliver the same bytes again. A read
-/// error ends the text like the end of the file.
+/// error ends the text; read_error() then says why.
 class TextStream {
 public:
     virtual ~TextStream() = default;
-    /// Next byte (0..255), or -1 at the end of the text.
+    /// Next byte (0..255), a wide character (wide_character_base on), or -1
+    /// at the end of the text.
     virtual int get() = 0;
-    /// Pushes back the byte that get() just delivered (one byte of push-back).
+    /// Pushes back the value that get() just delivered (one of push-back).
     virtual void unget(int byte) = 0;
     /// Position of the next byte to be delivered.
     virtual std::int64_t tell() = 0;
     /// Returns to a position that tell() gave. False if the stream failed.
     virtual bool seek(std::int64_t position) = 0;
+    /// Line of the text (from 1) that holds the position tell() gives: one
+    /// more than the line ends before it. 0 when it cannot be told.
+    virtual std::int64_t line_number() = 0;
+    /// Empty while the text reads well; after a read error, the reason. The
+    /// text then ends early, and the job must not count as complete.
+    virtual std::string read_error() = 0;
 };
 
 /// A file opened for reading without translation, read at given offsets.
@@ -63,6 +99,15 @@ public:
     /// Reads up to count bytes at offset; returns the number read (0 at or
     /// past the end, -1 on a read error).
     virtual std::int64_t read_at(std::int64_t offset, void* buffer, std::size_t count) = 0;
+    /// True for a source read once from start to end (standard input, a
+    /// pipe, a FIFO): it keeps only the bytes near the last read, its size
+    /// is unknown (-1), and reading far behind them fails.
+    virtual bool streamed() { return false; }
+    /// True when the bytes are a decoded text in the readers' form, where a
+    /// byte 0x80 begins a wide character (text_decoding.h).
+    virtual bool decoded() { return false; }
+    /// Why the last read failed, in the system's words; empty if none did.
+    virtual std::string error() { return {}; }
 };
 
 /// A file opened for writing without translation ("wb": created or emptied).
@@ -96,14 +141,24 @@ public:
     virtual int read_key() = 0;
 
     // --- Console -------------------------------------------------------
-    /// Writes a message to standard output exactly as given.
+    /// Writes one of the program's messages exactly as given: to standard
+    /// output, or to standard error when the printer stream goes to
+    /// standard output (PRN=-).
     virtual void console(std::string_view text) = 0;
+    /// Writes one line to standard error, after the program's name and ": "
+    /// and followed by a line end: warnings and reasons that the messages
+    /// above do not give.
+    virtual void notice(std::string_view line) = 0;
 
     // --- Files ---------------------------------------------------------
     /// True when the file exists and can be read (the access test).
     virtual bool file_readable(const std::string& path) = 0;
-    /// Opens a text file in text mode; null when it cannot be opened.
-    virtual std::unique_ptr<TextStream> open_text(const std::string& path) = 0;
+    /// Opens the text to print for reading: "-" is standard input. A source
+    /// that cannot seek (standard input, a pipe, a FIFO, a terminal) comes
+    /// back streamed(). Null when it cannot be opened, with reason set to the
+    /// system's words (a directory, no permission), or empty when there is
+    /// no such file.
+    virtual std::unique_ptr<BinaryFile> open_input(const std::string& path, std::string& reason) = 0;
     /// Opens a file for binary reading; null when it cannot be opened.
     virtual std::unique_ptr<BinaryFile> open_binary(const std::string& path) = 0;
     /// Creates or empties a file for binary writing; null when it cannot.

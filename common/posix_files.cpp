@@ -5,10 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <vector>
-
-#include "text_stream.h"
 
 namespace common::posix {
 
@@ -25,13 +26,18 @@ public:
         return st.st_size;
     }
 
+    std::string error() override { return error_; }
+
     std::int64_t read_at(std::int64_t offset, void* buffer, std::size_t count) override {
         auto* out = static_cast<char*>(buffer);
         std::size_t done = 0;
         while (done < count) {
             ssize_t got = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0) return -1;
+            if (got < 0) {
+                error_ = std::strerror(errno);
+                return -1;
+            }
             if (got == 0) break;
             done += static_cast<std::size_t>(got);
         }
@@ -40,6 +46,86 @@ public:
 
 private:
     int fd_;
+    std::string error_;
+};
+
+/*
+ * Standard input, a pipe or a FIFO: read forwards in blocks, keeping the
+ * blocks that lie within streamed_keep_bytes of the furthest place asked
+ * for, so a reader can go back over what it has just read. A read error is
+ * kept and reported once the bytes before it are used up.
+ */
+class StreamedFile final : public BinaryFile {
+public:
+    StreamedFile(int fd, bool close_fd) : fd_(fd), close_fd_(close_fd) {}
+    ~StreamedFile() override {
+        if (close_fd_) ::close(fd_);
+    }
+
+    std::int64_t size() override { return -1; }
+    bool streamed() override { return true; }
+    std::string error() override { return error_; }
+
+    std::int64_t read_at(std::int64_t offset, void* buffer, std::size_t count) override {
+        if (offset < kept_start_) {
+            error_ = "the text cannot be read again so far back";
+            return -1;
+        }
+        while (offset + static_cast<std::int64_t>(count) > end_ && !at_end_ && error_.empty()) read_block();
+        forget_before(offset - static_cast<std::int64_t>(streamed_keep_bytes));
+        if (offset >= end_) return error_.empty() ? 0 : -1;
+        auto* out = static_cast<std::uint8_t*>(buffer);
+        std::size_t done = 0;
+        std::int64_t block_start = kept_start_;
+        for (const std::vector<std::uint8_t>& block : blocks_) {
+            std::int64_t block_end = block_start + static_cast<std::int64_t>(block.size());
+            std::int64_t at = offset + static_cast<std::int64_t>(done);
+            if (done < count && at >= block_start && at < block_end) {
+                std::size_t n = std::min(count - done, static_cast<std::size_t>(block_end - at));
+                std::memcpy(out + done, block.data() + (at - block_start), n);
+                done += n;
+            }
+            block_start = block_end;
+        }
+        return static_cast<std::int64_t>(done);
+    }
+
+private:
+    static constexpr std::size_t block_size = 64 * 1024;
+
+    void read_block() {
+        std::vector<std::uint8_t> block(block_size);
+        ssize_t got;
+        do {
+            got = ::read(fd_, block.data(), block.size());
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            error_ = std::strerror(errno);
+            return;
+        }
+        if (got == 0) {
+            at_end_ = true;
+            return;
+        }
+        block.resize(static_cast<std::size_t>(got));
+        end_ += got;
+        blocks_.push_back(std::move(block));
+    }
+
+    void forget_before(std::int64_t offset) {
+        while (!blocks_.empty() && kept_start_ + static_cast<std::int64_t>(blocks_.front().size()) <= offset) {
+            kept_start_ += static_cast<std::int64_t>(blocks_.front().size());
+            blocks_.pop_front();
+        }
+    }
+
+    int fd_;
+    bool close_fd_;
+    std::deque<std::vector<std::uint8_t>> blocks_;
+    std::int64_t kept_start_ = 0;  // offset of blocks_.front()
+    std::int64_t end_ = 0;         // offset just after the last block
+    bool at_end_ = false;
+    std::string error_;
 };
 
 class FdOutputFile final : public OutputFile {
@@ -106,10 +192,25 @@ std::unique_ptr<BinaryFile> open_binary(const std::string& path) {
     return std::make_unique<FdBinaryFile>(fd);
 }
 
-std::unique_ptr<TextStream> open_text(const std::string& path) {
-    std::unique_ptr<BinaryFile> file = open_binary(path);
-    if (!file) return nullptr;
-    return std::make_unique<BufferedTextStream>(std::move(file));
+std::unique_ptr<BinaryFile> open_input(const std::string& path, std::string& reason) {
+    if (path == "-") return streamed_file(STDIN_FILENO, false);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = errno == ENOENT ? "" : std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        reason = std::strerror(S_ISDIR(st.st_mode) ? EISDIR : errno);
+        ::close(fd);
+        return nullptr;
+    }
+    if (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) return std::make_unique<FdBinaryFile>(fd);
+    return streamed_file(fd, true);
+}
+
+std::unique_ptr<BinaryFile> streamed_file(int fd, bool close_fd) {
+    return std::make_unique<StreamedFile>(fd, close_fd);
 }
 
 std::unique_ptr<OutputFile> create_file(const std::string& path) {

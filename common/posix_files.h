@@ -12,8 +12,18 @@ namespace common::posix {
 bool file_readable(const std::string& path);
 /// Opens path read-only; null when it cannot be opened or is a directory.
 std::unique_ptr<BinaryFile> open_binary(const std::string& path);
-/// Opens path in text mode; null when it cannot be opened.
-std::unique_ptr<TextStream> open_text(const std::string& path);
+/// Opens the text to print: "-" is standard input; a file that cannot
+/// seek (pipe, FIFO, terminal) comes back as a streamed_file(). Null with
+/// reason set when it cannot be opened or is a directory.
+std::unique_ptr<BinaryFile> open_input(const std::string& path, std::string& reason);
+/// A streamed source over an open descriptor: it is read once, forwards,
+/// and keeps the last streamed_keep_bytes read. close_fd says whether it
+/// closes the descriptor when done.
+std::unique_ptr<BinaryFile> streamed_file(int fd, bool close_fd);
+/// Bytes a streamed source keeps behind the furthest place read: far more
+/// than any reader goes back (a line reader returns a few dozen bytes; the
+/// encoding check looks 64 KiB ahead).
+inline constexpr std::size_t streamed_keep_bytes = 1024 * 1024;
 /// Creates or empties path for writing; null when it cannot.
 std::unique_ptr<OutputFile> create_file(const std::string& path);
 /// rename(2), replacing the target.

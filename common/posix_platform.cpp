@@ -40,6 +40,8 @@ PosixPlatform::PosixPlatform(int argc, char** argv) {
     argv0_ = argc > 0 ? argv[0] : "";
     program_name_ = argv0_.substr(argv0_.rfind('/') == std::string::npos ? 0 : argv0_.rfind('/') + 1);
     if (argc > 1) text_file_ = argv[argc - 1];
+    const char* prn = std::getenv("PRN");
+    console_to_stderr_ = prn && std::string_view(prn) == standard_output_printer;
 }
 
 PosixPlatform::~PosixPlatform() { restore_terminal(); }
@@ -85,11 +87,26 @@ int PosixPlatform::read_key() {
     return key;
 }
 
-void PosixPlatform::console(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void PosixPlatform::console(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), console_to_stderr_ ? stderr : stdout);
+    if (!text.empty()) console_line_open_ = text.back() != '\n';
+}
+
+/*
+ * Several of the programs' own messages end without a line end; a notice
+ * after one of them ends that line first, so it starts a line of its own.
+ */
+void PosixPlatform::notice(std::string_view line) {
+    if (console_line_open_) console("\n");
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %.*s\n", program_name_.c_str(), static_cast<int>(line.size()), line.data());
+}
 
 bool PosixPlatform::file_readable(const std::string& path) { return posix::file_readable(path); }
 
-std::unique_ptr<TextStream> PosixPlatform::open_text(const std::string& path) { return posix::open_text(path); }
+std::unique_ptr<BinaryFile> PosixPlatform::open_input(const std::string& path, std::string& reason) {
+    return posix::open_input(path, reason);
+}
 
 std::unique_ptr<BinaryFile> PosixPlatform::open_binary(const std::string& path) {
     return posix::open_binary(path);

@@ -21,8 +21,9 @@ public:
     bool key_waiting() override;
     int read_key() override;
     void console(std::string_view text) override;
+    void notice(std::string_view line) override;
     bool file_readable(const std::string& path) override;
-    std::unique_ptr<TextStream> open_text(const std::string& path) override;
+    std::unique_ptr<BinaryFile> open_input(const std::string& path, std::string& reason) override;
     std::unique_ptr<BinaryFile> open_binary(const std::string& path) override;
     std::unique_ptr<OutputFile> create_file(const std::string& path) override;
     bool rename_file(const std::string& from, const std::string& to) override;
@@ -41,6 +42,8 @@ private:
     bool keyboard_ready_ = false;
     bool keyboard_is_terminal_ = false;
     bool finished_ = false;
+    bool console_to_stderr_ = false;  // the printer stream has standard output
+    bool console_line_open_ = false;  // the last message ended without a line end
 };
 
 }  // namespace common

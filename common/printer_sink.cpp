@@ -11,6 +11,7 @@
 namespace common {
 
 std::string default_printer_name(const std::string& text_file) {
+    if (text_file == "-") return "stdin.prn";
     std::string name = text_file;
     std::size_t slash = name.rfind('/');
     if (slash != std::string::npos) name.erase(0, slash + 1);
@@ -23,6 +24,9 @@ PrinterSink::PrinterSink(std::string prn, std::string text_file) : text_file_(st
     if (!prn.empty() && prn[0] == '|') {
         is_pipe_ = true;
         destination_ = prn.substr(1);
+    } else if (prn == standard_output_printer) {
+        is_stdout_ = true;
+        destination_ = "standard output";
     } else if (!prn.empty()) {
         destination_ = std::move(prn);
     } else {
@@ -54,6 +58,16 @@ bool PrinterSink::open() {
         pipe_ = ::popen(destination_.c_str(), "w");
         if (!pipe_) fail(std::strerror(errno));
         return pipe_ != nullptr;
+    }
+    if (is_stdout_) {
+        // Graphics bytes on a terminal would only garble it.
+        if (::isatty(STDOUT_FILENO)) {
+            fail("it is a terminal");
+            return false;
+        }
+        std::fflush(stdout);
+        fd_ = STDOUT_FILENO;
+        return true;
     }
     struct stat target {}, text {};
     if (::stat(destination_.c_str(), &target) == 0 && ::stat(text_file_.c_str(), &text) == 0 &&
@@ -99,7 +113,7 @@ bool PrinterSink::close() {
         }
     }
     if (fd_ >= 0) {
-        if (::close(fd_) != 0) fail(std::strerror(errno));
+        if (!is_stdout_ && ::close(fd_) != 0) fail(std::strerror(errno));
         fd_ = -1;
     }
     return !failed();

@@ -8,15 +8,20 @@
 
 namespace common {
 
+/// The value of PRN that sends the printer stream to standard output.
+inline constexpr const char* standard_output_printer = "-";
+
 /// Name of the file that takes the printer stream when PRN is not set: the
 /// text file's name without its directory, its extension replaced by ".prn"
 /// ("letter.txt" gives "letter.prn", "notes" gives "notes.prn"), in the
-/// current directory.
+/// current directory. Text from standard input ("-") gives "stdin.prn".
 std::string default_printer_name(const std::string& text_file);
 
 /// The printer destination, chosen from the value of PRN:
 ///   - "|command": the stream is piped into the command, run by /bin/sh
 ///     (a raw print queue: PRN='|lp -d NAME -o raw');
+///   - "-": standard output (which must not be a terminal), for pipes and
+///     print filters;
 ///   - any other non-empty value: a path, a device such as /dev/usb/lp0 or a
 ///     file, created or truncated;
 ///   - empty: default_printer_name(text_file).
@@ -49,6 +54,7 @@ private:
     std::string destination_;
     std::string text_file_;
     bool is_pipe_ = false;
+    bool is_stdout_ = false;
     bool opened_ = false;
     int fd_ = -1;
     std::FILE* pipe_ = nullptr;

@@ -1,11 +1,15 @@
 #include "text_stream.h"
 
+#include <algorithm>
+
 namespace common {
 
 namespace {
 constexpr int carriage_return = 0x0D;
 constexpr int line_feed = 0x0A;
 constexpr int end_of_text = 0x1A;  // DOS end-of-file mark
+constexpr int wide_lead = 0x80;    // in a decoded text: a wide character follows
+constexpr int wide_length = 4;     // the lead and three bytes of 7 bits
 }  // namespace
 
 BufferedTextStream::BufferedTextStream(std::unique_ptr<BinaryFile> file)
@@ -19,13 +23,22 @@ int BufferedTextStream::byte_at(std::int64_t offset) {
         std::int64_t got = file_->read_at(start, window_.data(), window_size);
         if (got < 0) {
             failed_ = true;
+            error_ = file_->error();
+            if (error_.empty()) error_ = "read error";
             return -1;
         }
         window_start_ = start;
         window_length_ = got;
+        count_window_lines();
         if (offset >= window_start_ + window_length_) return -1;
     }
     return window_[static_cast<std::size_t>(offset - window_start_)];
+}
+
+void BufferedTextStream::count_window_lines() {
+    const auto k = static_cast<std::size_t>(window_start_ / static_cast<std::int64_t>(window_size));
+    if (k + 1 != lines_before_.size() || window_length_ < static_cast<std::int64_t>(window_size)) return;
+    lines_before_.push_back(lines_before_[k] + std::count(window_.begin(), window_.end(), line_feed));
 }
 
 /*
@@ -47,20 +60,28 @@ int BufferedTextStream::get() {
         position_ += 2;
         return line_feed;
     }
+    if (byte == wide_lead && file_->decoded()) {
+        int code = 0;
+        for (int i = 1; i < wide_length; ++i) code = code << 7 | (byte_at(position_ + i) & 0x7F);
+        position_ += wide_length;
+        return wide_character_base + code;
+    }
     position_ += 1;
     return byte;
 }
 
 /*
- * The pushed byte is delivered next, then reading goes on at the current
+ * The pushed value is delivered next, then reading goes on at the current
  * position. Right after the get() that delivered it, tell() names the place
- * where that byte began; after a seek it names the byte (or CR LF pair) just
- * before the position sought.
+ * where it began; after a seek it names the byte (or CR LF pair, or wide
+ * character) just before the position sought.
  */
 void BufferedTextStream::unget(int byte) {
     if (byte < 0) return;
     if (last_start_ >= 0) {
         pushed_start_ = last_start_;
+    } else if (is_wide_character(byte)) {
+        pushed_start_ = position_ - wide_length;
     } else if (byte == line_feed && byte_at(position_ - 1) == line_feed &&
                byte_at(position_ - 2) == carriage_return) {
         pushed_start_ = position_ - 2;
@@ -82,5 +103,25 @@ bool BufferedTextStream::seek(std::int64_t position) {
     last_start_ = -1;
     return true;
 }
+
+/*
+ * The line ends of whole windows are counted as the windows are first read;
+ * only the part of the window up to the position is counted here.
+ */
+std::int64_t BufferedTextStream::line_number() {
+    const std::int64_t at = tell();
+    const auto k = static_cast<std::size_t>(at / static_cast<std::int64_t>(window_size));
+    if (k >= lines_before_.size()) return 0;
+    std::int64_t lines = lines_before_[k];
+    const std::int64_t start = static_cast<std::int64_t>(k) * static_cast<std::int64_t>(window_size);
+    if (at > start) {
+        if (window_start_ != start) return 0;  // not worth a read of its own
+        auto end = std::min(at - window_start_, window_length_);
+        lines += std::count(window_.begin(), window_.begin() + end, line_feed);
+    }
+    return lines + 1;
+}
+
+std::string BufferedTextStream::read_error() { return error_; }
 
 }  // namespace common

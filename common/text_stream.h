@@ -10,9 +10,13 @@
 namespace common {
 
 /// The text stream over any BinaryFile: CR LF reads as LF, a lone CR stays,
-/// 0x1A ends the text. Positions are raw byte offsets in the file, so tell()
+/// 0x1A ends the text. Positions are byte offsets in the file, so tell()
 /// and seek() are exact even around a CR LF pair and after a push-back.
 /// Reads go through a window of window_size bytes, never one call per byte.
+///
+/// Over a decoded() file a byte 0x80 and the three bytes after it are one
+/// wide character (text_decoding.h gives the form); over any other file
+/// every byte is delivered as it is.
 class BufferedTextStream final : public TextStream {
 public:
     static constexpr std::size_t window_size = 64 * 1024;
@@ -23,21 +27,30 @@ public:
     void unget(int byte) override;
     std::int64_t tell() override;
     bool seek(std::int64_t position) override;
+    std::int64_t line_number() override;
+    std::string read_error() override;
 
 private:
     /// Byte at a file offset, or -1 past the end or on a read error.
     int byte_at(std::int64_t offset);
+    /// Counts the line ends of the window just read, once, in order.
+    void count_window_lines();
 
     std::unique_ptr<BinaryFile> file_;
     std::vector<std::uint8_t> window_;
     std::int64_t window_start_ = 0;    // file offset of window_[0]
     std::int64_t window_length_ = 0;   // valid bytes in window_
     bool failed_ = false;              // a read error ends the text for good
+    std::string error_;                // why it failed
 
     std::int64_t position_ = 0;        // offset of the next byte in the file
     std::int64_t last_start_ = -1;     // where the last delivered byte began
     int pushed_ = -1;                  // pushed-back byte, or -1
     std::int64_t pushed_start_ = 0;    // offset that tell() gives while pushed
+
+    /// lines_before_[k]: line ends in the windows before window k, for the
+    /// windows read so far in order.
+    std::vector<std::int64_t> lines_before_{0};
 };
 
 }  // namespace common

@@ -75,14 +75,28 @@ void draw_ascii_glyph(Job& job, int code, int x, int columns) {
     }
 }
 
+/// A full-width glyph from outside ziku over the 18-dot cell at x (box
+/// drawing reaches into its two blank columns), ORed into the bands; only
+/// what lies inside them. A substitute is counted against the text line.
+void draw_wide_glyph(Job& job, const common::WideGlyph& glyph, int x) {
+    const int columns = std::min(std::max(job.bitmap_width - x, 0), common::cell16.width);
+    for (int k = 0; k < columns; ++k) {
+        job.upper_band[static_cast<std::size_t>(x + k)] |= static_cast<std::uint8_t>(glyph.columns[k] >> 24);
+        job.lower_band[static_cast<std::size_t>(x + k)] |= static_cast<std::uint8_t>(glyph.columns[k] >> 16);
+    }
+    if (glyph.substitute) job.wide_glyphs.count_substitute(job.input_file ? job.input_file->line_number() : 0);
+}
+
 }  // namespace
 
 /*
  * A pair (second byte not 0) takes an 18-dot cell and a single byte a 9-dot
- * cell, whether or not there is a glyph to draw: pairs without a ziku
+ * cell, whether or not there is a glyph to draw. Pairs without a ziku
  * record (lead bytes 0xA8-0xAF and from 0xF8, second bytes outside
- * 0xA1-0xFE, a lead byte at the end of the text) and the single bytes 0x7F
- * to 0xFF, which ascii_font does not hold, are blank cells. Spaces and
+ * 0xA1-0xFE, a lead byte at the end of the text) take their glyph from
+ * outside ziku: rows 8 and 9 from ziku.ext or by rule, other codes the
+ * substitute. The single bytes 0x7F to 0xFF, which ascii_font does not
+ * hold, are blank cells. Spaces and
  * control codes are blank cells too; a form feed starts no page.
  *
  * A tab moves to the next multiple of 72 dots counted from the buffers'
@@ -97,7 +111,10 @@ void draw_character(Job& job, int code, int second) {
     int room = std::max(job.bitmap_width - x, 0);
     if (second != single_byte) {
         job.dot_column += cell_dots;
-        if (!common::has_record(code, second)) return;
+        if (!common::has_record(code, second)) {
+            draw_wide_glyph(job, job.wide_glyphs.glyph_of_pair(code, second), x);
+            return;
+        }
         std::size_t offset = static_cast<std::size_t>(common::glyph_index(code, second)) * common::ziku_record_bytes;
         if (!job.font.holds(offset, common::ziku_record_bytes)) return;
         draw_ziku_record(job, job.font.data() + offset, x, std::min(room, glyph_dots));
@@ -110,6 +127,12 @@ void draw_character(Job& job, int code, int second) {
     } else if (code >= first_ascii_glyph && code <= last_ascii_glyph) {
         draw_ascii_glyph(job, code, x, std::min(room, half_cell_dots - 1));
     }
+}
+
+void draw_wide_character(Job& job, int unit) {
+    const int x = job.dot_column;
+    job.dot_column += cell_dots;
+    draw_wide_glyph(job, job.wide_glyphs.glyph(common::wide_code(unit)), x);
 }
 
 }  // namespace hzout

@@ -17,6 +17,8 @@
 #include "load_whole_file.h"
 #include "platform.h"
 #include "printer_port.h"
+#include "text_decoding.h"
+#include "wide_glyphs.h"
 
 namespace hzout {
 
@@ -73,6 +75,8 @@ struct Settings {
     int page_length = default_page_length;  ///< printed text lines per page
     bool page_numbering = true;              ///< print "(n)" at the foot of each page
     int ibm_mode_commands = 0;  ///< "/ibm" options given: ESC 2 sent after every ESC A
+    std::string encoding_argument;  ///< the last "/enc=" option, judged after the others
+    common::Encoding encoding = common::Encoding::automatic;  ///< how the text's bytes are read
 };
 
 /// Everything one run works on. Lives for the whole run.
@@ -95,6 +99,9 @@ struct Job {
     /// every send.
     std::vector<std::uint8_t> line_spacing_sequence;
     common::PrinterPort printer;  ///< every printer byte goes through here
+    /// Glyphs beyond the GB2312 records: rows 8 and 9, characters without a
+    /// GB2312 code, and the substitute; from ziku.ext beside ziku.
+    common::WideGlyphs wide_glyphs{common::cell16};
 };
 
 // --- job_setup.cpp ----------------------------------------------------------
@@ -142,8 +149,14 @@ int read_line(Job& job);
 /// Draws one character with its left edge at dot_column and advances
 /// dot_column: 18 dots for a pair (second byte not single_byte), 9 for a
 /// single byte, to the next tab stop for a tab. Never writes outside the
-/// bands.
+/// bands. A pair without a ziku record is drawn as draw_wide_character()
+/// draws its character.
 void draw_character(Job& job, int code, int second);
+
+/// Draws a wide character of the text stream (a character without a GB2312
+/// code) in an 18-dot cell: from ziku.ext, by rule for box drawing, or as
+/// the substitute, which is counted.
+void draw_wide_character(Job& job, int unit);
 
 // --- printer_output.cpp -----------------------------------------------------
 

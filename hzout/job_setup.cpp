@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "gb2312.h"
+#include "extension_font_format.h"
 #include "job.h"
 #include "options.h"
 
@@ -69,6 +70,8 @@ std::string read_options(const std::vector<std::string>& args, Settings& setting
             if (has_value) settings.page_length = option_value(arg);
         } else if (common::starts_with_ignoring_case(arg, "/ll=")) {
             if (has_value) settings.line_length = option_value(arg);
+        } else if (common::starts_with_ignoring_case(arg, common::encoding_option)) {
+            settings.encoding_argument = arg;
         } else {
             return "option " + arg + " does not exist";
         }
@@ -114,12 +117,18 @@ int set_up_job(Job& job, const std::vector<std::string>& args) {
         platform.console(message);
         return common::failure_status;
     }
+    Settings& settings = job.settings;
+    if (!settings.encoding_argument.empty() &&
+        !common::read_encoding_option(&settings.encoding_argument, platform, settings.encoding))
+        return common::failure_status;
     const Settings& s = job.settings;
     make_line_spacing_sequence(job);
 
-    job.input_file = platform.open_text(args.back());
+    std::string reason;
+    job.input_file = common::open_text(platform, args.back(), s.encoding, reason);
     if (!job.input_file) {
         platform.console(input_missing_text);
+        if (!reason.empty()) platform.notice(args.back() + ": " + reason);
         return common::failure_status;
     }
 
@@ -133,7 +142,10 @@ int set_up_job(Job& job, const std::vector<std::string>& args) {
         return common::failure_status;
     }
 
-    if (common::load_whole_file(platform, font_path(platform), job.font) != common::LoadResult::loaded) {
+    const std::string ziku_path = font_path(platform);
+    job.wide_glyphs.use_font(platform, ziku_path.substr(0, ziku_path.size() - std::string_view(font_name).size()) +
+                                           common::extension_font16_name);
+    if (common::load_whole_file(platform, ziku_path, job.font) != common::LoadResult::loaded) {
         platform.console(font_missing_text);
         return common::failure_status;
     }

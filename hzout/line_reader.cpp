@@ -12,6 +12,10 @@ constexpr int line_end = 0x0A;
 /// first two bytes of a printed line. Two more bytes after it are dropped.
 constexpr int marker_lead = 0xA2;
 constexpr int marker_trail = 0xA1;
+/// The same marker in a text read as UTF-8, GBK or GB18030: GB2312 leaves
+/// A2A1 unassigned, GBK and GB18030 give it the small Roman numeral one,
+/// so a GB2312 text converted through them keeps its page breaks.
+constexpr int marker_character = common::wide_character_base + 0x2170;
 /// Bytes from 0x81 to 0xA0 are not characters; each is dropped together
 /// with the byte after it.
 constexpr int first_dropped = 0x81;
@@ -44,6 +48,10 @@ int read_line(Job& job) {
             return page_break_read;
         }
         in.seek(start);  // two bytes to give back: one push-back is not enough
+    } else if (first == marker_character) {
+        in.get();
+        in.get();
+        return page_break_read;
     } else {
         in.unget(first);
     }
@@ -59,6 +67,10 @@ int read_line(Job& job) {
             break;
         }
         if (byte == line_end) break;
+        if (common::is_wide_character(byte)) {
+            draw_wide_character(job, byte);
+            continue;
+        }
         if (byte >= first_dropped) {
             int second = in.get();
             if (byte < first_lead) continue;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "job.h"
+#include "job_end.h"
 
 namespace hzout {
 
@@ -12,7 +13,7 @@ int run(common::Platform& platform, const std::vector<std::string>& args) {
     if (status != common::success_status) return status;
     print_pages(*job);
     job->printer.flush();
-    return common::success_status;
+    return common::end_of_job(platform, args.back(), *job->input_file, job->wide_glyphs, common::success_status);
 }
 
 /*

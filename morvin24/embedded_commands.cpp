@@ -126,7 +126,7 @@ CommandStep run_embedded_command_step(Job& job) {
             closed = true;
             break;
         }
-        command_text.push_back(static_cast<char>(c));
+        common::append_unit(command_text, c);
     }
     if (closed && command_text.size() <= longest_command_text) {
         int result = run_embedded_command(job, command_text);

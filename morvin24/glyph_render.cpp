@@ -105,10 +105,17 @@ void draw_glyph(Job& job, int row, int column, CharSize size) {
     copy_columns(job, record.data(), columns_of(row, column), size);
 }
 
-// A cell of 24 blank columns for a pair that has no glyph.
-void draw_blank_cell(Job& job) {
-    static const GlyphRecord blank{};
-    copy_columns(job, blank.data(), {1, glyph_columns - 1}, job.char_size);
+/// A full-width glyph from outside the font files, in a cell of 24 columns
+/// at the current size. A substitute is counted against the text line.
+void draw_wide_glyph(Job& job, const common::WideGlyph& glyph) {
+    GlyphRecord record;
+    for (int x = 0; x < glyph_columns; ++x) {
+        const std::uint32_t column = glyph.columns[static_cast<std::size_t>(x)];
+        for (int i = 0; i < band_depth; ++i)
+            record[static_cast<std::size_t>(band_depth * x + i)] = static_cast<std::uint8_t>(column >> (24 - 8 * i));
+    }
+    copy_columns(job, record.data(), {1, glyph_columns - 1}, job.char_size);
+    if (glyph.substitute) job.wide_glyphs.count_substitute(job.input_file ? job.input_file->line_number() : 0);
 }
 
 }  // namespace
@@ -126,10 +133,11 @@ int character_width(const Job& job, int b) {
  *
  * Characters without a glyph never reach outside the fonts or the width
  * table: control bytes, 0x7F and 0x80 (which have no full-width form in the
- * table) take the room of a space; pairs with lead bytes 0xA8 to 0xAF (rows
+ * table) take the room of a space. Pairs with lead bytes 0xA8 to 0xAF (rows
  * the fonts do not store, whose index would fall on other rows' records) or
  * 0xF8 on, or with a trail byte outside 0xA1 to 0xFE (missing_trail
- * included), take a blank 24-dot cell.
+ * included), take a 24-dot cell: rows 8 and 9 drawn from ziku24.ext or by
+ * rule, every other such code as the substitute.
  */
 void draw_character(Job& job, int b1, int b2) {
     if (b2 == 0) {
@@ -151,7 +159,7 @@ void draw_character(Job& job, int b1, int b2) {
         b1 = full_width_lead;
     }
     if (!common::has_record(b1, b2)) {
-        draw_blank_cell(job);
+        draw_wide_glyph(job, job.wide_glyphs.glyph_of_pair(b1, b2));
         return;
     }
     const int g = common::glyph_index(b1, b2);
@@ -161,6 +169,10 @@ void draw_character(Job& job, int b1, int b2) {
         draw_glyph_normal(job, row, column);
     else
         draw_glyph_large(job, row, column);
+}
+
+void draw_wide_character(Job& job, int unit) {
+    draw_wide_glyph(job, job.wide_glyphs.glyph(common::wide_code(unit)));
 }
 
 void draw_glyph_normal(Job& job, int row, int column) { draw_glyph(job, row, column, CharSize::normal); }

@@ -20,10 +20,16 @@ int character_width(const Job& job, int b);
 /// Draws one character at dot_column and advances dot_column by its width.
 /// b2 = 0: the single byte b1 (space, tab, ASCII drawn proportionally from
 /// its full-width glyph; any other byte takes the room of a space). b2 != 0:
-/// the GB2312 pair (b1, b2); a pair without a record in the fonts takes a
-/// blank cell of 24 dot columns. Draws whatever the room on the line; the
-/// caller decides what fits.
+/// the GB2312 pair (b1, b2); a pair without a record in the fonts is drawn
+/// as draw_wide_character() draws its character, in a cell of 24 dot
+/// columns. Draws whatever the room on the line; the caller decides what
+/// fits.
 void draw_character(Job& job, int b1, int b2);
+
+/// Draws a wide character of the text stream (a character without a GB2312
+/// code) in a cell of 24 dot columns at the current size: from ziku24.ext,
+/// by rule for box drawing, or as the substitute, which is counted.
+void draw_wide_character(Job& job, int unit);
 
 /// Draws record 94 x row + column at the normal size (3 byte rows).
 void draw_glyph_normal(Job& job, int row, int column);

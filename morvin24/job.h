@@ -14,6 +14,8 @@
 #include "load_whole_file.h"
 #include "platform.h"
 #include "printer_port.h"
+#include "text_decoding.h"
+#include "wide_glyphs.h"
 
 namespace morvin24 {
 
@@ -105,6 +107,7 @@ struct Settings {
     bool page_numbering = true;                     ///< "(n)" at the foot of each page
     bool embedded_commands = true;                  ///< backslash commands are carried out
     int pending_left_margin = -1;                   ///< character cells from the next line on; -1 none
+    common::Encoding encoding = common::Encoding::automatic;  ///< how the text's bytes are read
 };
 
 /// Everything one run holds.
@@ -138,6 +141,9 @@ struct Job {
     /// so each later glyph is a copy from memory rather than a read.
     std::vector<std::uint8_t> second_font_records;
     bool second_font_read = false;  ///< second_font_records has been filled
+    /// Glyphs beyond the GB2312 records: rows 8 and 9, characters without a
+    /// GB2312 code, and the substitute; from ziku24.ext.
+    common::WideGlyphs wide_glyphs{common::cell24};
 
     /// The one funnel for printer bytes; only printer_output.cpp writes to it.
     common::PrinterPort printer;

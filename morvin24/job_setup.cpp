@@ -3,6 +3,8 @@
 #include <memory>
 #include <string_view>
 
+#include "extension_font_format.h"
+#include "job_end.h"
 #include "options.h"
 #include "page_loop.h"
 
@@ -160,6 +162,10 @@ bool read_options(Job& job, const std::vector<std::string>& args) {
         return false;
     if (number_option(scan, platform, "/ls=", [&](int n) { s.line_separation = n; }) == NumberOption::refused)
         return false;
+    if (!common::read_encoding_option(scan.claim([](const std::string& a) {
+            return common::starts_with_ignoring_case(a, common::encoding_option);
+        }), platform, s.encoding))
+        return false;
     if (scan.unclaimed > 0) {
         show_option_help(platform);
         platform.console("check your options!\n");
@@ -228,12 +234,15 @@ int run(common::Platform& platform, const std::vector<std::string>& args) {
     job->more_text = true;
     job->page_number = 1;
 
-    job->input_file = platform.open_text(args.back());
+    std::string reason;
+    job->input_file = common::open_text(platform, args.back(), job->settings.encoding, reason);
     if (!job->input_file) {
         platform.console("\ninput file does not exist.");
+        if (!reason.empty()) platform.notice(args.back() + ": " + reason);
         return common::failure_status;
     }
     if (!find_font_directory(*job)) return common::failure_status;
+    job->wide_glyphs.use_font(platform, in_directory(job->path_buffer, common::extension_font24_name));
     if (common::load_whole_file(platform, in_directory(job->path_buffer, first_font_name), job->first_font) !=
         common::LoadResult::loaded) {
         platform.console("In sufficient memory or font file not in directory " + job->path_buffer);
@@ -244,7 +253,7 @@ int run(common::Platform& platform, const std::vector<std::string>& args) {
         platform.console(std::string(second_font_name) + " is not available!");
         return common::failure_status;
     }
-    return page_loop(*job);
+    return common::end_of_job(platform, args.back(), *job->input_file, job->wide_glyphs, page_loop(*job));
 }
 
 }  // namespace morvin24

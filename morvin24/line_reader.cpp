@@ -65,7 +65,8 @@ WordFit measure_word(Job& job, int b, int& word_lookahead) {
 
 /*
  * Bytes 0xA1 and above start a two-byte pair, 0x81 to 0xA0 are dropped,
- * the rest are single-byte characters. A pair, or any character other than
+ * the rest are single-byte characters; a wide character of the stream
+ * takes a pair's cell. A pair, or any character other than
  * a space or control byte, that does not fit ends the line and starts the
  * next one. Spaces and tabs are taken while the line is not full, so they
  * may run past its end.
@@ -88,6 +89,14 @@ int read_line(Job& job) {
             if (step == CommandStep::carried_out) continue;
         }
         if (b == line_feed_byte) break;
+        if (common::is_wide_character(b)) {
+            if (!fits(job, pair_width)) {
+                in.unget(b);
+                break;
+            }
+            draw_wide_character(job, b);
+            continue;
+        }
         if (is_word_character(b)) {
             if (word_lookahead > 0) {
                 --word_lookahead;

@@ -14,16 +14,34 @@ constexpr int glyph_columns = 16;
 /// Font-block paragraphs per ziku16 record.
 constexpr std::size_t paragraphs_per_record = 2;
 
+/// A full-width glyph from outside ziku16, over the whole 18-dot cell (box
+/// drawing reaches into the two columns that are blank between glyphs).
+/// A substitute is counted against the text line.
+void draw_wide_glyph(Job& job, int x, const common::WideGlyph& glyph) {
+    JobState& state = job.state;
+    for (int j = 0; j < common::cell16.width; ++j) {
+        auto column = static_cast<std::size_t>(x + j);
+        if (column >= state.band_size) break;
+        state.upper_band[column] = static_cast<std::uint8_t>(glyph.columns[static_cast<std::size_t>(j)] >> 24);
+        state.lower_band[column] = static_cast<std::uint8_t>(glyph.columns[static_cast<std::size_t>(j)] >> 16);
+    }
+    if (glyph.substitute) state.wide_glyphs.count_substitute(state.input_file ? state.input_file->line_number() : 0);
+}
+
 /*
  * ziku16 records are already band column bytes: byte 2j goes to the upper
  * band and byte 2j + 1 to the lower band of glyph column j. Columns x + 16
  * and x + 17 stay blank. Pairs without a record (rows that are not stored,
  * second bytes outside 0xA1 to 0xFE, a lead byte at the end of the text)
- * leave the cell blank: the font block is never read outside its records.
+ * are drawn from outside ziku16: the font block is never read outside its
+ * records.
  */
 void draw_gb2312(Job& job, int x, int lead, int trail) {
     JobState& state = job.state;
-    if (!common::has_record(lead, trail)) return;
+    if (!common::has_record(lead, trail)) {
+        draw_wide_glyph(job, x, state.wide_glyphs.glyph_of_pair(lead, trail));
+        return;
+    }
     const std::uint8_t* record =
         state.font.at(paragraphs_per_record * static_cast<std::size_t>(common::glyph_index(lead, trail)));
     for (int j = 0; j < glyph_columns; ++j) {
@@ -74,6 +92,13 @@ void draw_character(Job& job, int code, int second_byte) {
     } else if (code >= first_ascii_glyph && code <= last_ascii_glyph) {
         draw_ascii(job, x, code);
     }
+}
+
+void draw_wide_character(Job& job, int unit) {
+    JobState& state = job.state;
+    const int x = state.dot_column;
+    state.dot_column += gb2312_cell_width;
+    draw_wide_glyph(job, x, state.wide_glyphs.glyph(common::wide_code(unit)));
 }
 
 }  // namespace morvin9

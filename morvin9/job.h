@@ -17,6 +17,8 @@
 #include "load_whole_file.h"
 #include "platform.h"
 #include "printer_port.h"
+#include "text_decoding.h"
+#include "wide_glyphs.h"
 
 namespace morvin9 {
 
@@ -74,6 +76,7 @@ struct Settings {
     PrintMode print_mode = PrintMode::draft;
     bool page_numbering = true;                     ///< "(n)" under each page
     bool embedded_commands = true;                  ///< backslash commands obeyed
+    common::Encoding encoding = common::Encoding::automatic;  ///< how the text's bytes are read
 };
 
 /// The settings turned into dots and lines.
@@ -96,6 +99,9 @@ struct JobState {
     std::unique_ptr<std::uint8_t[]> upper_band;  ///< dot rows 0 to 7 of each column
     std::unique_ptr<std::uint8_t[]> lower_band;  ///< dot rows 8 to 15 of each column
     bool more_text = true;      ///< false once the end of the text was read
+    /// Glyphs beyond the GB2312 records: rows 8 and 9, characters without a
+    /// GB2312 code, and the substitute; from ziku.ext.
+    common::WideGlyphs wide_glyphs{common::cell16};
 };
 
 /// One run: the machine, the one printer funnel, the settings and the state.
@@ -170,8 +176,14 @@ int run_embedded_command(std::string_view command_text);
 
 /// Draws one character at dot_column and advances it: a GB2312 pair
 /// (second byte not 0) 18 dots, a single-byte code (second byte 0) 9 dots,
-/// a tab to the next tab stop.
+/// a tab to the next tab stop. A pair without a ziku16 record is drawn as
+/// draw_wide_character() draws its character.
 void draw_character(Job& job, int code, int second_byte);
+
+/// Draws a wide character of the text stream (a character without a GB2312
+/// code) in an 18-dot cell: from ziku.ext, by rule for box drawing, or as
+/// the substitute, which is counted.
+void draw_wide_character(Job& job, int unit);
 
 /// Sets the line spacing to n/216 inch (ESC 3 n, low 8 bits of n).
 void set_line_spacing(Job& job, int n);

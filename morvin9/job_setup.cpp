@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "gb2312.h"
+#include "extension_font_format.h"
 #include "job.h"
+#include "job_end.h"
 #include "make_ziku16.h"
 #include "options.h"
 
@@ -203,6 +205,12 @@ bool read_options(common::Platform& platform, const std::vector<std::string>& ar
             --unconsumed;
         }
     }
+    if (std::size_t i = scan(args, [](const std::string& a) {
+            return common::starts_with_ignoring_case(a, common::encoding_option);
+        })) {
+        if (!common::read_encoding_option(&args[i], platform, settings.encoding)) return false;
+        --unconsumed;
+    }
     settings.text_width = settings.paper_width - settings.left_margin - settings.right_margin;
 
     if (unconsumed > 0) {
@@ -305,12 +313,15 @@ StartResult start_job(Job& job, const std::vector<std::string>& args) {
     if (!read_options(platform, args, job.settings)) return {};
     if (!check_ranges(platform, job.settings)) return {};
 
-    job.state.input_file = platform.open_text(args.back());
+    std::string reason;
+    job.state.input_file = common::open_text(platform, args.back(), job.settings.encoding, reason);
     if (!job.state.input_file) {
         say(platform, "\ninput file does not exist.");
+        if (!reason.empty()) platform.notice(args.back() + ": " + reason);
         return {};
     }
     if (!find_font_directory(platform, job.state.font_prefix)) return {};
+    job.state.wide_glyphs.use_font(platform, job.state.font_prefix + common::extension_font16_name);
     if (!load_font(job)) return {};
     if (!prepare_line(job)) return {};
     return {true, common::success_status};
@@ -322,7 +333,7 @@ int run(common::Platform& platform, const std::vector<std::string>& args) {
     if (!start.ready) return start.status;
     int status = run_pages(*job);
     job->printer.flush();
-    return status;
+    return common::end_of_job(platform, args.back(), *job->state.input_file, job->state.wide_glyphs, status);
 }
 
 }  // namespace morvin9

@@ -32,7 +32,7 @@ bool collect_command(common::TextStream& input, std::string& text) {
         if (c == end_of_text) return false;
         if (c == backslash) return text.size() <= command_text_limit;
         if (text.size() == command_collect_limit) return false;
-        text.push_back(static_cast<char>(c));
+        common::append_unit(text, c);
     }
 }
 
@@ -50,7 +50,8 @@ bool collect_command(common::TextStream& input, std::string& text) {
  *
  * A byte 0x81 to 0xA0 is dropped with the byte after it, whatever that is,
  * even a line end, which then joins two lines. A lead byte that the end of
- * the text parts from its second byte leaves a blank GB2312 cell.
+ * the text parts from its second byte takes a GB2312 cell, as does a wide
+ * character of the stream.
  */
 int read_line(Job& job) {
     JobState& state = job.state;
@@ -76,6 +77,10 @@ int read_line(Job& job) {
             input.seek(after_backslash);
         }
         if (a == line_end) break;
+        if (common::is_wide_character(a)) {
+            draw_wide_character(job, a);
+            continue;
+        }
         if (a <= last_single_byte) {
             draw_character(job, a, 0);
             continue;

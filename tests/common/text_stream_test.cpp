@@ -1,5 +1,7 @@
 #include "text_stream.h"
 
+#include "text_decoding.h"
+
 #include <gtest/gtest.h>
 
 #include "fake_platform.h"
@@ -17,7 +19,8 @@ std::string read_all(common::TextStream& in) {
 
 std::unique_ptr<common::TextStream> open(FakePlatform& platform, const std::string& bytes) {
     platform.write_file("text", bytes);
-    return platform.open_text("text");
+    std::string reason;
+    return common::open_text(platform, "text", common::Encoding::gb2312, reason);
 }
 
 TEST(TextStream, TextModeReading) {
@@ -43,9 +46,13 @@ TEST(TextStream, TextModeReading) {
     }
 }
 
-TEST(TextStream, MissingFileIsNotOpened) {
+TEST(TextStream, MissingFileOrFolderIsNotOpenedAndSaysWhy) {
     FakePlatform platform;
-    EXPECT_EQ(platform.open_text("nothing-here"), nullptr);
+    std::string reason;
+    EXPECT_EQ(common::open_text(platform, "nothing-here", common::Encoding::automatic, reason), nullptr);
+    EXPECT_EQ(reason, "") << "a missing file needs no reason";
+    EXPECT_EQ(common::open_text(platform, "/", common::Encoding::automatic, reason), nullptr);
+    EXPECT_EQ(reason, "Is a directory");
 }
 
 TEST(TextStream, SeekReturnsExactlyToAToldPosition) {

@@ -144,12 +144,14 @@ TEST(HzoutDraw, AsciiGlyphsOneRowDown) {
 
 // Codes without a glyph take the cell of their kind and draw nothing, even
 // from a font whose every byte is set (a record read in error would show).
-TEST(HzoutDraw, CodesWithoutAGlyphAreBlankCells) {
+TEST(HzoutDraw, CodesWithoutAGlyph) {
     struct Case {
         int code;
         int second;
         int advance;
     };
+    // Single bytes without a glyph are blank cells; pairs without a record
+    // take the substitute (this job has no ziku.ext, so row 8 does too).
     const Case cases[] = {
         {0x20, 0, 9}, {0x00, 0, 9}, {0x0D, 0, 9}, {0x0C, 0, 9}, {0x1B, 0, 9}, {0x7F, 0, 9}, {0x80, 0, 9},
         {0xA1, 0, 9},  // a lead byte with a second byte of 0 counts as a single byte
@@ -164,8 +166,10 @@ TEST(HzoutDraw, CodesWithoutAGlyphAreBlankCells) {
         DrawJob d(full_font);
         hzout::draw_character(*d.job, c.code, c.second);
         EXPECT_EQ(d.job->dot_column, 72 + c.advance);
-        EXPECT_EQ(d.upper(), std::string(883, '\0'));
-        EXPECT_EQ(d.lower(), std::string(883, '\0'));
+        hzout_testing::Bands expected(883);
+        if (c.advance == 18) expected.cell(72, testing_support::substitute_columns16());
+        EXPECT_EQ(d.upper(), expected.upper);
+        EXPECT_EQ(d.lower(), expected.lower);
     }
 }
 

@@ -30,6 +30,13 @@ void Bands::ziku(int x, const std::string& record) {
                 dot(r, x + c);
 }
 
+void Bands::cell(int x, const testing_support::BandColumns& columns) {
+    for (std::size_t k = 0; k < columns.first.size(); ++k) {
+        upper.at(static_cast<std::size_t>(x) + k) |= columns.first[k];
+        lower.at(static_cast<std::size_t>(x) + k) |= columns.second[k];
+    }
+}
+
 std::string Bands::sent(int n) const {
     std::string header = bytes({0x1B, 0x4C, n % 256, n / 256});
     auto count = static_cast<std::size_t>(n);

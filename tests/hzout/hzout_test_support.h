@@ -1,6 +1,8 @@
 // What hzout should send, built dot by dot, and a job run through the fake.
 #pragma once
 
+#include "synthetic_fonts.h"
+
 #include <string>
 #include <vector>
 
@@ -30,6 +32,8 @@ struct Bands {
     void ascii(int x, int code);
     /// 32-byte ziku record at column x: bit 7 - c%8 of byte 2r + c/8 is (r, c).
     void ziku(int x, const std::string& record);
+    /// An 18-column cell of band bytes at column x.
+    void cell(int x, const testing_support::BandColumns& columns);
     /// ESC L n, the first n upper bytes, CR LF, ESC L n, n lower bytes, CR LF.
     std::string sent(int n) const;
 

@@ -193,8 +193,10 @@ TEST(HzoutJob, MarkerBytesElsewhereAreCharacters) {
          [](Bands& b) { b.ascii(72, 'A'), b.ziku(81, synthetic_record16(94)); }, 99},
         {"0xA2 then 0xB0", "\xA2\xB0",
          [](Bands& b) { b.ziku(72, synthetic_record16(common::glyph_index(0xA2, 0xB0))); }, 90},
-        {"0xA2 then a line end: a blank pair", "\xA2\r\nA", [](Bands& b) { b.ascii(90, 'A'); }, 99},
-        {"0xA2 at the end: a blank pair", "\xA2", [](Bands&) {}, 90},
+        {"0xA2 then a line end: a pair without a glyph", "\xA2\r\nA",
+         [](Bands& b) { b.cell(72, testing_support::substitute_columns16()), b.ascii(90, 'A'); }, 99},
+        {"0xA2 at the end: a pair without a glyph", "\xA2",
+         [](Bands& b) { b.cell(72, testing_support::substitute_columns16()); }, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -103,10 +103,6 @@ TEST(GlyphRender, SpacesTabsAndBytesWithoutGlyph) {
         {"control byte: room of a space", 0, 0x01, 0, 12},
         {"0x7F: room of a space", 0, 0x7F, 0, 12},
         {"0x80: room of a space", 0, 0x80, 0, 12},
-        {"row 8 pair: blank cell", 0, 0xA8, 0xA1, 24},
-        {"trail byte 0xA0: blank cell", 0, 0xB0, 0xA0, 24},
-        {"missing trail byte: blank cell", 0, 0xB0, morvin24::missing_trail, 24},
-        {"lead byte 0xFE: blank cell", 0, 0xFE, 0xA1, 24},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,19 +12,22 @@ namespace morvin24_test {
 
 using testing_support::FakePlatform;
 
-const std::string& synthetic_font_directory() {
-    static testing_support::TempDir* folder = [] {
+const std::string& synthetic_font_directory(bool with_extension) {
+    auto make = [](bool extension) {
         auto* dir = new testing_support::TempDir;
         testing_support::write_bytes(dir->file("ziku24.1"), testing_support::synthetic_ziku24_1());
         testing_support::write_bytes(dir->file("ziku24.2"), testing_support::synthetic_ziku24_2());
+        if (extension) testing_support::write_bytes(dir->file("ziku24.ext"), testing_support::synthetic_extension_font(24));
         return dir;
-    }();
-    return folder->path();
+    };
+    static testing_support::TempDir* with = make(true);
+    static testing_support::TempDir* without = make(false);
+    return (with_extension ? with : without)->path();
 }
 
 JobResult run_job(const JobInput& input) {
     auto platform = std::make_unique<FakePlatform>();
-    platform->program = synthetic_font_directory() + "/morvin24";
+    platform->program = synthetic_font_directory(input.extension_font) + "/morvin24";
     platform->write_file("text.txt", input.text);
     if (input.esc_at_poll > 0) platform->press_key_at_poll(input.esc_at_poll, 27);
     if (input.other_key_at_poll > 0) platform->press_key_at_poll(input.other_key_at_poll, 'x');
@@ -35,6 +38,7 @@ JobResult run_job(const JobInput& input) {
     result.status = morvin24::run(*platform, args);
     result.printer = platform->printer;
     result.console = platform->console_text;
+    result.notices = platform->notices;
     result.key_polls = platform->key_polls;
     return result;
 }
@@ -71,6 +75,24 @@ Columns& Columns::hanzi(int lead, int trail) {
 
 Columns& Columns::blank(int n) {
     bytes_.append(static_cast<std::size_t>(n) * 3, '\0');
+    return *this;
+}
+
+Columns& Columns::extension(char32_t c) {
+    bytes_ += testing_support::synthetic_extension_record(c, 24);
+    return *this;
+}
+
+Columns& Columns::substitute() {
+    for (int x = 0; x < 24; ++x) {
+        std::uint32_t column = 0;
+        if (x == 3 || x == 20) {
+            for (int y = 2; y <= 21; ++y) column |= 1u << (31 - y);
+        } else if (x > 3 && x < 20) {
+            column = 1u << (31 - 2) | 1u << (31 - 21);
+        }
+        for (int i = 0; i < 3; ++i) bytes_ += static_cast<char>(column >> (24 - 8 * i));
+    }
     return *this;
 }
 

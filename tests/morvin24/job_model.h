@@ -10,15 +10,16 @@
 
 namespace morvin24_test {
 
-/// A folder holding synthetic ziku24.1 and ziku24.2, made once per test
-/// program.
-const std::string& synthetic_font_directory();
+/// A folder holding synthetic ziku24.1, ziku24.2 and ziku24.ext, made once
+/// per test program; with_extension false gives one without ziku24.ext.
+const std::string& synthetic_font_directory(bool with_extension = true);
 
 /// What a job did.
 struct JobResult {
     int status = -1;
     std::string printer;
     std::string console;
+    std::string notices;  ///< lines to standard error
     int key_polls = 0;
 };
 
@@ -29,6 +30,7 @@ struct JobInput {
     std::string text;
     int esc_at_poll = 0;    ///< press Esc at this poll (0: never)
     int other_key_at_poll = 0;  ///< press 'x' at this poll (0: never)
+    bool extension_font = true;  ///< the folder holds a synthetic ziku24.ext
 };
 JobResult run_job(const JobInput& input);
 
@@ -52,6 +54,11 @@ public:
     Columns& hanzi(int lead, int trail);
     /// n blank columns.
     Columns& blank(int n);
+    /// The 24 columns of a character's record in the synthetic ziku24.ext.
+    Columns& extension(char32_t c);
+    /// The substitute for a character without a glyph: a hollow box, one
+    /// dot thick, over columns 3 to 20 and rows 2 to 21 of the cell.
+    Columns& substitute();
     /// Dot columns so far.
     int width() const { return static_cast<int>(bytes_.size() / 3); }
     const std::string& bytes() const { return bytes_; }

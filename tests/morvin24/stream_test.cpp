@@ -205,14 +205,17 @@ std::vector<StreamCase> word_wrap_cases() {
 
 std::vector<StreamCase> no_glyph_cases() {
     std::vector<StreamCase> cases;
-    // Rows 8 to 15, a trail byte below 0xA1, a control byte, 0x7F, 0x80, a
-    // dropped 0x81, a lead byte past the last row, and a lead byte at the end.
-    cases.push_back({"characters without a glyph", narrow,
+    // Row 8 (from ziku24.ext), a trail byte below 0xA1, a control byte,
+    // 0x7F, 0x80, a dropped 0x81, a lead byte past the last row, and a lead
+    // byte at the end.
+    cases.push_back({"characters without a record", narrow,
                      "\xA8\xA1\xB0\x41\x01\x7F\x80\x81\xF8\xA1" "X\xB0",
-                     line(C().blank(24).blank(24).blank(12).blank(12).blank(12).blank(24).text("X").blank(24), 0) +
+                     line(C().extension(0x0101).substitute().blank(12).blank(12).blank(12).substitute().text("X")
+                              .substitute(),
+                          0) +
                          end_np()});
     cases.push_back({"a trail byte 0xFF is no glyph", narrow, "\xB0\xFF\n",
-                     line(C().blank(24), 0) + line(C(), 0) + end_np()});
+                     line(C().substitute(), 0) + line(C(), 0) + end_np()});
     return cases;
 }
 
@@ -230,6 +233,31 @@ TEST(Stream, PageBreaks) { check(page_break_cases()); }
 TEST(Stream, EmbeddedCommands) { check(embedded_command_cases()); }
 TEST(Stream, WordWrap) { check(word_wrap_cases()); }
 TEST(Stream, CharactersWithoutGlyph) { check(no_glyph_cases()); }
+
+TEST(Stream, SubstitutesAreCountedByLine) {
+    struct {
+        const char* name;
+        bool extension_font;
+        std::string text;
+        std::string notices;
+    } cases[] = {
+        {"every character drawn: no notice", true, "A\xA8\xA1\n", ""},
+        {"one substitute", true, "A\n\xB0\xFF\n", "1 character has no glyph and printed as a hollow box, on line 2\n"},
+        {"lines named once each, five at most", true, "\xF8\xA1\xF8\xA1\n\n\xF8\xA1\n\xF8\xA1\n\xF8\xA1\n\xF8\xA1\n\xF8\xA1\n",
+         "7 characters have no glyph and printed as a hollow box, on lines 1, 3, 4, 5, 6 and maybe more\n"},
+        {"the missing font is named", false, "\xA8\xA1",
+         "1 character has no glyph and printed as a hollow box, on line 1; the font file " +
+             synthetic_font_directory(false) + "/ziku24.ext is missing\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobInput input{narrow, c.text};
+        input.extension_font = c.extension_font;
+        JobResult result = run_job(input);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.notices, c.notices);
+    }
+}
 
 TEST(Stream, EscStopsBeforeTheLineIsSent) {
     struct {

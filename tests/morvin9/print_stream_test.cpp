@@ -113,15 +113,15 @@ TEST(PrintStream, BytesWithoutAGlyph) {
     expect_streams({
         {"0x81 swallows a line end", {"/np"}, "A\x81\nA", unnumbered({print_line(a + a)})},
         {"0xA0 swallows a GB2312 lead byte", {"/np"}, "A\xA0\xB0\xB0\xA1", unnumbered({print_line(a + gb(record_b0a1))})},
-        {"unstored row 0xA8", {"/np"}, "\xA8\xA1" "A", unnumbered({print_line(blank(18) + a)})},
-        {"unstored row 0xAF", {"/np"}, "\xAF\xFE" "A", unnumbered({print_line(blank(18) + a)})},
-        {"unstored row 0xF8", {"/np"}, "\xF8\xA1" "A", unnumbered({print_line(blank(18) + a)})},
-        {"lead 0xFF", {"/np"}, "\xFF\xFF" "A", unnumbered({print_line(blank(18) + a)})},
-        {"second byte below 0xA1", {"/np"}, "\xB0" "AA", unnumbered({print_line(blank(18) + a)})},
-        {"second byte 0xFF", {"/np"}, "\xF7\xFF" "A", unnumbered({print_line(blank(18) + a)})},
-        {"second byte a line end", {"/np"}, "\xB0\nA", unnumbered({print_line(blank(18) + a)})},
+        {"row 8 from ziku.ext", {"/np"}, "\xA8\xA1" "A", unnumbered({print_line(extension(0x0101) + a)})},
+        {"unassigned row 0xAF", {"/np"}, "\xAF\xFE" "A", unnumbered({print_line(substitute() + a)})},
+        {"unstored row 0xF8", {"/np"}, "\xF8\xA1" "A", unnumbered({print_line(substitute() + a)})},
+        {"lead 0xFF", {"/np"}, "\xFF\xFF" "A", unnumbered({print_line(substitute() + a)})},
+        {"second byte below 0xA1", {"/np"}, "\xB0" "AA", unnumbered({print_line(substitute() + a)})},
+        {"second byte 0xFF", {"/np"}, "\xF7\xFF" "A", unnumbered({print_line(substitute() + a)})},
+        {"second byte a line end", {"/np"}, "\xB0\nA", unnumbered({print_line(substitute() + a)})},
         {"second byte 0", {"/np"}, std::string("\xB0\0A", 3), unnumbered({print_line(blank(9) + a)})},
-        {"lead byte at the end of the text", {"/np"}, "A\xB0", unnumbered({print_line(a + blank(18))})},
+        {"lead byte at the end of the text", {"/np"}, "A\xB0", unnumbered({print_line(a + substitute())})},
         {"0x7F and 0x80", {"/np"}, "\x7F\x80" "A", unnumbered({print_line(blank(18) + a)})},
     });
 }

@@ -45,7 +45,10 @@ std::string page_foot(int page, int lines, int lines_per_page, int separation, i
     return out + print_line(ascii_text("(" + std::to_string(page) + ")"), mode, margin + line_width / 2 - 18, passes);
 }
 
-Morvin9::Morvin9() { platform.write_file("ziku16", testing_support::synthetic_ziku()); }
+Morvin9::Morvin9() {
+    platform.write_file("ziku16", testing_support::synthetic_ziku());
+    platform.write_file("ziku.ext", testing_support::synthetic_extension_font(16));
+}
 
 int Morvin9::print(const std::string& text, std::vector<std::string> options) {
     platform.write_file("text", text);

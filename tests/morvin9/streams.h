@@ -49,6 +49,17 @@ inline Columns gb(int record) {
     return c;
 }
 
+/// The cell of a character of the synthetic ziku.ext.
+inline Columns extension(char32_t c) {
+    auto [upper, lower] = testing_support::synthetic_extension_columns16(c);
+    return {upper, lower};
+}
+/// The cell of the substitute for a character without a glyph.
+inline Columns substitute() {
+    auto [upper, lower] = testing_support::substitute_columns16();
+    return {upper, lower};
+}
+
 /// The blank columns of a cell.
 inline Columns blank(int width) { return {std::string(width, '\0'), std::string(width, '\0')}; }
 

@@ -1,5 +1,8 @@
 #include "fake_platform.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "posix_files.h"
 
 namespace testing_support {
@@ -43,9 +46,49 @@ bool FakePlatform::file_readable(const std::string& path) {
     return common::posix::file_readable(resolve(path));
 }
 
-std::unique_ptr<common::TextStream> FakePlatform::open_text(const std::string& path) {
+void FakePlatform::notice(std::string_view line) {
+    notices.append(line);
+    notices += '\n';
+}
+
+namespace {
+
+/// A file whose reads fail from one offset on, as a failing disk would.
+class FailingFile final : public common::BinaryFile {
+public:
+    FailingFile(std::unique_ptr<common::BinaryFile> file, std::int64_t fails_at)
+        : file_(std::move(file)), fails_at_(fails_at) {}
+    std::int64_t size() override { return file_->size(); }
+    bool streamed() override { return file_->streamed(); }
+    std::string error() override { return "Input/output error"; }
+    std::int64_t read_at(std::int64_t offset, void* buffer, std::size_t count) override {
+        if (offset + static_cast<std::int64_t>(count) > fails_at_) return -1;
+        return file_->read_at(offset, buffer, count);
+    }
+
+private:
+    std::unique_ptr<common::BinaryFile> file_;
+    std::int64_t fails_at_;
+};
+
+}  // namespace
+
+std::unique_ptr<common::BinaryFile> FakePlatform::open_input(const std::string& path, std::string& reason) {
     paths_asked.push_back(path);
-    return common::posix::open_text(resolve(path));
+    std::unique_ptr<common::BinaryFile> file;
+    if (path == "-") {
+        // Standard input is a file read through the streamed source, as a
+        // pipe is on the real machine.
+        std::string name = input_directory_.file("stdin");
+        write_bytes(name, standard_input);
+        int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) file = common::posix::streamed_file(fd, true);
+    } else {
+        file = common::posix::open_input(resolve(path), reason);
+    }
+    auto failing = read_fails_at.find(path);
+    if (file && failing != read_fails_at.end()) file = std::make_unique<FailingFile>(std::move(file), failing->second);
+    return file;
 }
 
 std::unique_ptr<common::BinaryFile> FakePlatform::open_binary(const std::string& path) {

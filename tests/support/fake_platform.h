@@ -22,6 +22,7 @@ public:
     // What the program did.
     std::string printer;            ///< every printer byte, in order
     std::string console_text;       ///< everything written to the console
+    std::string notices;            ///< every notice line, each ending with '\n'
     std::vector<std::string> paths_asked;
     int finished_status = -1;       ///< the status given to finish(), or -1
     int key_polls = 0;              ///< how often key_waiting() was called
@@ -33,6 +34,10 @@ public:
     std::string program = "/opt/morvin/bin/program";
     bool printer_broken = false;    ///< the printer fails from its first byte
     std::size_t memory_limit = static_cast<std::size_t>(-1);  ///< largest block allocate() gives
+    std::string standard_input;     ///< what "-" reads, as a streamed source
+    /// Files (as the program names them) whose reads fail from this offset
+    /// on, with "Input/output error".
+    std::map<std::string, std::int64_t> read_fails_at;
 
     /// Makes key be waiting from the poll-th call of key_waiting() on
     /// (1 = the first poll).
@@ -48,8 +53,9 @@ public:
     bool key_waiting() override;
     int read_key() override;
     void console(std::string_view text) override { console_text.append(text); }
+    void notice(std::string_view line) override;
     bool file_readable(const std::string& path) override;
-    std::unique_ptr<common::TextStream> open_text(const std::string& path) override;
+    std::unique_ptr<common::BinaryFile> open_input(const std::string& path, std::string& reason) override;
     std::unique_ptr<common::BinaryFile> open_binary(const std::string& path) override;
     std::unique_ptr<common::OutputFile> create_file(const std::string& path) override;
     bool rename_file(const std::string& from, const std::string& to) override;
@@ -66,6 +72,7 @@ private:
         int key;
     };
     std::vector<ScriptedKey> scripted_keys_;
+    TempDir input_directory_;  // holds what standard input reads
 };
 
 }  // namespace testing_support

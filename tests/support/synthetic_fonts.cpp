@@ -30,4 +30,50 @@ std::string synthetic_ziku24_1() { return records(0, 4418, 72); }
 std::string synthetic_ziku24_2() { return records(4418, 3008, 72); }
 std::string synthetic_ziku() { return records(0, 7426, 32); }
 
+std::string synthetic_extension_record(char32_t c, int dots) {
+    return record(1000000 + static_cast<int>(c), dots == 24 ? 72 : 32);
+}
+
+std::string synthetic_extension_font(int dots, const std::vector<char32_t>& characters) {
+    auto little_endian = [](std::uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i));
+        return out;
+    };
+    std::string font = "ZIKUEXT1" + little_endian(static_cast<std::uint32_t>(dots), 2) +
+                       little_endian(dots == 24 ? 72 : 32, 2) +
+                       little_endian(static_cast<std::uint32_t>(characters.size()), 4);
+    for (char32_t c : characters) font += little_endian(c, 4);
+    for (char32_t c : characters) font += synthetic_extension_record(c, dots);
+    return font;
+}
+
+namespace {
+BandColumns from_dots(bool (*dot)(int x, int y, const std::string& record), const std::string& record) {
+    BandColumns cell{std::string(18, '\0'), std::string(18, '\0')};
+    for (int x = 0; x < 18; ++x)
+        for (int y = 0; y < 16; ++y)
+            if (dot(x, y, record)) (y < 8 ? cell.first : cell.second)[static_cast<std::size_t>(x)] |= static_cast<char>(0x80 >> (y % 8));
+    return cell;
+}
+}  // namespace
+
+BandColumns synthetic_extension_columns16(char32_t c) {
+    return from_dots(
+        [](int x, int y, const std::string& r) {
+            return x < 16 && (static_cast<unsigned char>(r[static_cast<std::size_t>(2 * y + x / 8)]) & (0x80 >> (x % 8))) != 0;
+        },
+        synthetic_extension_record(c, 16));
+}
+
+BandColumns substitute_columns16() {
+    return from_dots(
+        [](int x, int y, const std::string&) {
+            bool side = (x == 2 || x == 13) && y >= 1 && y <= 14;
+            bool end = (y == 1 || y == 14) && x >= 2 && x <= 13;
+            return side || end;
+        },
+        "");
+}
+
 }  // namespace testing_support

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace testing_support {
 
@@ -21,5 +23,25 @@ std::string synthetic_ziku24_1();
 std::string synthetic_ziku24_2();
 /// A synthetic ziku: records 0 to 7425 of 32 bytes (237632 bytes).
 std::string synthetic_ziku();
+
+/// Characters the synthetic extension fonts hold: U+0101 (a with macron,
+/// GB2312 row 8), U+4E02 (a GBK addition) and U+9AD4 (a Traditional form).
+inline const std::vector<char32_t> synthetic_extension_characters = {0x0101, 0x4E02, 0x9AD4};
+
+/// The record of character c in a synthetic extension font with glyphs of
+/// dots x dots (24: 72 bytes, 16: 32 bytes), unlike any ziku record.
+std::string synthetic_extension_record(char32_t c, int dots);
+/// A whole synthetic extension font (ziku24.ext for 24, ziku.ext for 16)
+/// holding the given characters, in ascending order.
+std::string synthetic_extension_font(int dots, const std::vector<char32_t>& characters = synthetic_extension_characters);
+
+/// Band bytes (upper, lower) of an 18-column cell of a 16-dot program.
+using BandColumns = std::pair<std::string, std::string>;
+/// The cell a 16-dot program draws for character c of the synthetic
+/// ziku.ext: its rows turned into columns, and two blank columns.
+BandColumns synthetic_extension_columns16(char32_t c);
+/// The cell of the 16-dot substitute: a hollow box, one dot thick, over
+/// columns 2 to 13 and rows 1 to 14.
+BandColumns substitute_columns16();
 
 }  // namespace testing_support

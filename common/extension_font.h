@@ -1,0 +1,47 @@
+// Reading an extension font (extension_font_format.h) a glyph at a time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform.h"
+
+namespace common {
+
+/// One extension font file of the programs. Nothing is read before the
+/// first glyph is asked for; then the header and the code points are read
+/// once, and each record is read with its neighbours, in blocks, the first
+/// time one of them is needed and kept for the rest of the run.
+class ExtensionFont {
+public:
+    /// The font at path, with glyphs of dots x dots (24 or 16).
+    ExtensionFont(Platform& platform, std::string path, int dots);
+
+    /// The record of a character, or null when the font does not hold it
+    /// (or is missing or damaged: problem() then says so).
+    const std::uint8_t* record(char32_t c);
+    /// Empty while the font serves; once it has been found missing or
+    /// damaged, one phrase naming the file and what is wrong with it.
+    const std::string& problem() const { return problem_; }
+    /// Bytes of one record.
+    int record_bytes() const { return record_bytes_; }
+
+private:
+    bool open();
+
+    Platform& platform_;
+    std::string path_;
+    int dots_;
+    int record_bytes_;
+    bool tried_ = false;
+    std::unique_ptr<BinaryFile> file_;
+    std::vector<std::uint32_t> code_points_;  // ascending
+    std::int64_t records_offset_ = 0;
+    std::unordered_map<std::size_t, std::vector<std::uint8_t>> blocks_;  // block number -> records
+    std::string problem_;
+};
+
+}  // namespace common

@@ -1,0 +1,20 @@
+// What every program says at the end of a job about its text.
+#pragma once
+
+#include <string>
+
+#include "platform.h"
+#include "wide_glyphs.h"
+
+namespace common {
+
+/*
+ * Ends a job that read its text to the end (or stopped early): one notice
+ * for the characters printed as the substitute, and one for a read error of
+ * the text, which makes the job a failure (status 255), since the rest of
+ * the text was not printed. Returns the status to end with.
+ */
+int end_of_job(Platform& platform, const std::string& text_file, TextStream& text, const WideGlyphs& glyphs,
+               int status);
+
+}  // namespace common
