@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "stream_helpers.h"
 #include "temp_dir.h"
 
@@ -63,23 +66,60 @@ TEST(Command, NamesPagesPredictably) {
 
 TEST(Command, WarnsOncePerKindAndCountsTheRest) {
     testing_support::TempDir dir;
-    testing_support::write_bytes(dir.file("job.prn"), "AAA" + esc_star(39, pin24(0), 3) + "\x1b@");
+    testing_support::write_bytes(dir.file("job.prn"), "AAA" + esc_star(39, pin24(0), 3) + "\x1bM");
     Outcome o = run_prnview({"-o", dir.path(), dir.file("job.prn")});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err,
               "prnview: warning: offset 0 (0x0): character 0x41 'A' ignored: only bit images are drawn\n"
-              "prnview: warning: offset 11 (0xB): ESC 0x40 '@' not drawn by this 24-pin printer; ignored\n"
+              "prnview: warning: offset 11 (0xB): ESC 0x4D 'M' not drawn by this 24-pin printer; ignored\n"
               "prnview: warning: 2 more character bytes after the one above\n");
     EXPECT_TRUE(path_exists(dir.file("page-001.png")));
 }
 
-TEST(Command, AStreamWithoutPagesWritesNothing) {
+// A stream that prints no page is a failure: most likely not a printer stream
+// at all, or one for another printer.
+TEST(Command, AStreamWithoutPagesWritesNothingAndFails) {
     testing_support::TempDir dir;
-    testing_support::write_bytes(dir.file("job.prn"), "");
-    Outcome o = run_prnview({"--pdf", "-o", dir.path(), dir.file("job.prn")});
-    EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.out, "prnview: the stream prints no page; nothing was written\n");
-    EXPECT_FALSE(path_exists(dir.file("pages.pdf")));
+    for (const std::string& stream : {std::string(), std::string("\x1b@\r\n\r\n"), esc_3(24) + esc_j(100)}) {
+        testing_support::write_bytes(dir.file("job.prn"), stream);
+        Outcome o = run_prnview({"--pdf", "-o", dir.file("pages"), dir.file("job.prn")});
+        EXPECT_EQ(o.status, prnview::failure_status);
+        EXPECT_EQ(o.out, "");
+        EXPECT_NE(o.err.find("prnview: the stream prints no page; nothing was written\n"), std::string::npos) << o.err;
+        EXPECT_FALSE(path_exists(dir.file("pages/pages.pdf")));
+        EXPECT_FALSE(path_exists(dir.file("pages/page-001.png")));
+    }
+}
+
+// A page the disk cannot take whole: one message, status 1 and no file of the
+// page left behind, neither whole nor in part, in either format.
+TEST(Command, APageWrittenHalfWayIsRemoved) {
+    testing_support::TempDir dir;
+    testing_support::write_bytes(dir.file("job.prn"), two_pages());
+    std::string pages = dir.file("pages");
+    ASSERT_EQ(run_prnview({"-o", pages, dir.file("job.prn")}).status, 0);
+    std::string earlier = testing_support::read_bytes(pages + "/page-001.png");
+    for (const std::vector<std::string>& format : {std::vector<std::string>{"--pdf"},
+                                                   std::vector<std::string>{"--pdf", "--no-png"}}) {
+        std::vector<std::string> args = format;
+        args.insert(args.end(), {"-o", pages, dir.file("job.prn")});
+        Outcome o;
+        {
+            FileSizeLimit full_disk(200);
+            ASSERT_TRUE(full_disk.ok());
+            o = run_prnview(args);
+        }
+        EXPECT_EQ(o.status, prnview::failure_status);
+        std::string failed = format.size() == 1 ? "page-001.png" : "pages.pdf";
+        EXPECT_EQ(o.err, "prnview: cannot write " + pages + "/" + failed + ": File too large\n");
+        EXPECT_EQ(o.out, "");
+        // The pages of the earlier run, as they were; nothing else.
+        EXPECT_EQ(testing_support::read_bytes(pages + "/page-001.png"), earlier);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(pages)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"page-001.png", "page-002.png"}));
+    }
 }
 
 TEST(Command, UnreadableStreamsAndUnwritableFolders) {

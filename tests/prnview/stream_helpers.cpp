@@ -17,11 +17,16 @@ std::string esc_star(int mode, const std::string& data, int bytes_per_column) {
     return bit_image_header('*', mode, static_cast<int>(data.size()) / bytes_per_column) + data;
 }
 
+std::string esc_k(const std::string& data) { return bit_image_header('K', -1, static_cast<int>(data.size())) + data; }
 std::string esc_l(const std::string& data) { return bit_image_header('L', -1, static_cast<int>(data.size())) + data; }
+std::string esc_y(const std::string& data) { return bit_image_header('Y', -1, static_cast<int>(data.size())) + data; }
+std::string esc_z(const std::string& data) { return bit_image_header('Z', -1, static_cast<int>(data.size())) + data; }
 
 std::string esc_3(int n) { return std::string("\x1b" "3") + static_cast<char>(n); }
 std::string esc_a(int n) { return std::string("\x1b" "A") + static_cast<char>(n); }
 std::string esc_2() { return "\x1b" "2"; }
+std::string esc_j(int n) { return std::string("\x1b" "J") + static_cast<char>(n); }
+std::string esc_at() { return "\x1b" "@"; }
 
 std::string column24(std::uint32_t dots) {
     std::string s;

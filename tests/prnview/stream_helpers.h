@@ -11,14 +11,21 @@ namespace prnview_test {
 
 /// ESC * m n1 n2 followed by the column bytes (columns = data size / bytes per column).
 std::string esc_star(int mode, const std::string& data, int bytes_per_column);
-/// ESC L n1 n2 followed by one byte a column.
+/// ESC K, ESC L, ESC Y and ESC Z n1 n2 followed by one byte a column.
+std::string esc_k(const std::string& data);
 std::string esc_l(const std::string& data);
+std::string esc_y(const std::string& data);
+std::string esc_z(const std::string& data);
 /// ESC 3 n.
 std::string esc_3(int n);
 /// ESC A n.
 std::string esc_a(int n);
 /// ESC 2.
 std::string esc_2();
+/// ESC J n.
+std::string esc_j(int n);
+/// ESC @.
+std::string esc_at();
 /// CR LF.
 inline const std::string crlf = "\r\n";
 /// The three bytes of a 24-pin column, pin 0 (the top) in bit 23 of dots.

@@ -43,11 +43,17 @@ struct DiagonalCase {
 
 std::string star0(const std::string& d) { return esc_star(0, d, 1); }
 std::string star1(const std::string& d) { return esc_star(1, d, 1); }
+std::string star2(const std::string& d) { return esc_star(2, d, 1); }
+std::string star3(const std::string& d) { return esc_star(3, d, 1); }
 std::string star4(const std::string& d) { return esc_star(4, d, 1); }
 std::string star5(const std::string& d) { return esc_star(5, d, 1); }
 std::string star6(const std::string& d) { return esc_star(6, d, 1); }
-std::string star39(const std::string& d) { return esc_star(39, d, 3); }
+std::string star7(const std::string& d) { return esc_star(7, d, 1); }
+std::string star32(const std::string& d) { return esc_star(32, d, 3); }
 std::string star33(const std::string& d) { return esc_star(33, d, 3); }
+std::string star38(const std::string& d) { return esc_star(38, d, 3); }
+std::string star39(const std::string& d) { return esc_star(39, d, 3); }
+std::string star40(const std::string& d) { return esc_star(40, d, 3); }
 
 /// i x numerator / denominator for i = 0 .. count, rounded down.
 std::vector<int> steps(int count, int numerator, int denominator) {
@@ -56,19 +62,33 @@ std::vector<int> steps(int count, int numerator, int denominator) {
     return v;
 }
 
-// 9-pin pins are 1/72 inch apart: 2.5 pixels at 180 dpi.
+// 9-pin pins are 1/72 inch apart: 2.5 pixels at 180 dpi, 10 at 720.
 const std::vector<int> pins9_at_180 = {0, 2, 5, 7, 10, 12, 15, 17, 20};
+const std::vector<int> x60_at_180 = {0, 3, 6, 9, 12, 15, 18, 21, 24, 27};
+const std::vector<int> x120_at_180 = {0, 1, 3, 4, 6, 7, 9, 10, 12, 13};
 
 const DiagonalCase diagonal_cases[] = {
-    {"9pin_60dpi", PrinterModel::pin9, 180, star0, 8, {0, 3, 6, 9, 12, 15, 18, 21, 24, 27}, pins9_at_180},
-    {"9pin_120dpi", PrinterModel::pin9, 180, star1, 8, {0, 1, 3, 4, 6, 7, 9, 10, 12, 13}, pins9_at_180},
+    {"9pin_60dpi", PrinterModel::pin9, 180, star0, 8, x60_at_180, pins9_at_180},
+    {"9pin_120dpi", PrinterModel::pin9, 180, star1, 8, x120_at_180, pins9_at_180},
+    {"9pin_120dpi_double_speed", PrinterModel::pin9, 180, star2, 8, x120_at_180, pins9_at_180},
+    {"9pin_240dpi_double_speed", PrinterModel::pin9, 180, star3, 8, steps(9, 3, 4), pins9_at_180},
+    {"9pin_240dpi_at_720", PrinterModel::pin9, 720, star3, 8, steps(9, 3, 1), steps(8, 10, 1)},
     {"9pin_80dpi", PrinterModel::pin9, 180, star4, 8, {0, 2, 4, 6, 9, 11, 13, 15, 18, 20}, pins9_at_180},
     {"9pin_72dpi", PrinterModel::pin9, 180, star5, 8, {0, 2, 5, 7, 10, 12, 15, 17, 20, 22}, pins9_at_180},
     {"9pin_90dpi", PrinterModel::pin9, 180, star6, 8, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18}, pins9_at_180},
-    {"9pin_esc_l_120dpi", PrinterModel::pin9, 180, esc_l, 8, {0, 1, 3, 4, 6, 7, 9, 10, 12, 13}, pins9_at_180},
+    {"9pin_144dpi", PrinterModel::pin9, 180, star7, 8, steps(9, 5, 4), pins9_at_180},
+    {"9pin_esc_k_60dpi", PrinterModel::pin9, 180, esc_k, 8, x60_at_180, pins9_at_180},
+    {"9pin_esc_l_120dpi", PrinterModel::pin9, 180, esc_l, 8, x120_at_180, pins9_at_180},
+    {"9pin_esc_y_120dpi", PrinterModel::pin9, 180, esc_y, 8, x120_at_180, pins9_at_180},
+    {"9pin_esc_z_240dpi_at_720", PrinterModel::pin9, 720, esc_z, 8, steps(9, 3, 1), steps(8, 10, 1)},
     {"9pin_120dpi_at_360", PrinterModel::pin9, 360, star1, 8, steps(9, 3, 1), steps(8, 5, 1)},
     {"24pin_180dpi", PrinterModel::pin24, 180, star39, 24, steps(25, 1, 1), steps(24, 1, 1)},
     {"24pin_120dpi", PrinterModel::pin24, 180, star33, 24, steps(25, 3, 2), steps(24, 1, 1)},
+    {"24pin_60dpi", PrinterModel::pin24, 180, star32, 24, steps(25, 3, 1), steps(24, 1, 1)},
+    {"24pin_90dpi", PrinterModel::pin24, 180, star38, 24, steps(25, 2, 1), steps(24, 1, 1)},
+    {"24pin_360dpi_at_360", PrinterModel::pin24, 360, star40, 24, steps(25, 1, 1), steps(24, 2, 1)},
+    // Two columns a pixel: each column is still a pixel wide, so they overlap.
+    {"24pin_360dpi_at_180", PrinterModel::pin24, 180, star40, 24, steps(25, 1, 2), steps(24, 1, 1)},
     {"24pin_180dpi_at_90", PrinterModel::pin24, 90, star39, 24, steps(25, 1, 2), steps(24, 1, 2)},
 };
 
@@ -141,6 +161,20 @@ const SpacingCase spacing_cases[] = {
     // LF alone returns the head too; CR alone moves no paper.
     {"24pin_lf_alone", PrinterModel::pin24, 180, esc_3(24) + "\n", 24},
     {"24pin_cr_alone", PrinterModel::pin24, 180, "\r", 0},
+    // ESC J n feeds n units of ESC 3 at once and leaves the line spacing alone.
+    {"24pin_esc_j_24", PrinterModel::pin24, 180, esc_j(24) + "\r", 24},
+    {"24pin_esc_j_0", PrinterModel::pin24, 180, esc_j(0) + "\r", 0},
+    {"24pin_esc_j_255", PrinterModel::pin24, 180, esc_j(255) + "\r", 255},
+    {"9pin_esc_j_24", PrinterModel::pin9, 180, esc_j(24) + "\r", 20},
+    {"9pin_esc_j_1_at_720", PrinterModel::pin9, 720, esc_j(1) + "\r", 3},
+    {"9pin_two_esc_j", PrinterModel::pin9, 720, esc_j(1) + esc_j(2) + "\r", 10},
+    {"24pin_esc_j_keeps_the_spacing", PrinterModel::pin24, 180, esc_3(24) + esc_j(12) + crlf, 36},
+    // ESC @ sets the line spacing back to 1/6 inch and moves no paper.
+    {"24pin_esc_at_after_esc_3", PrinterModel::pin24, 180, esc_3(24) + esc_at() + crlf, 30},
+    {"24pin_esc_at_alone", PrinterModel::pin24, 180, esc_at() + "\r", 0},
+    {"9pin_esc_at_after_esc_3", PrinterModel::pin9, 180, esc_3(24) + esc_at() + crlf, 30},
+    {"9pin_esc_at_after_esc_a", PrinterModel::pin9, 180, esc_a(8) + esc_at() + crlf, 30},
+    {"9pin_esc_3_after_esc_at", PrinterModel::pin9, 180, esc_at() + esc_3(24) + crlf, 20},
 };
 
 class Spacing : public ::testing::TestWithParam<SpacingCase> {};
@@ -193,6 +227,9 @@ const Esc2Case esc2_cases[] = {
     {"ibm_esc_a_then_esc_2", prnview::CommandSet::ibm, esc_a(8) + esc_2(), 20},
     {"ibm_esc_2_without_esc_a", prnview::CommandSet::ibm, esc_3(24) + esc_2(), 30},
     {"ibm_esc_3_acts_at_once", prnview::CommandSet::ibm, esc_3(24), 20},
+    // ESC @ clears the stored spacing too: ESC 2 then gives 1/6 inch.
+    {"ibm_esc_at_clears_the_stored_spacing", prnview::CommandSet::ibm, esc_a(8) + esc_at() + esc_2(), 30},
+    {"ibm_esc_a_after_esc_at", prnview::CommandSet::ibm, esc_at() + esc_a(8) + esc_2(), 20},
 };
 
 class Esc2 : public ::testing::TestWithParam<Esc2Case> {};
@@ -207,10 +244,48 @@ TEST_P(Esc2, SetsTheSpacingOfItsMode) {
 INSTANTIATE_TEST_SUITE_P(EscpAndIbm, Esc2, ::testing::ValuesIn(esc2_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ESC J moves the paper only: the next image goes on from the column where
+// the last one ended, n units lower. ESC @ brings the head back to the left
+// edge without moving the paper, and keeps the dots drawn before it.
+TEST(Head, StaysOnEscJAndReturnsOnEscAt) {
+    struct {
+        const char* name;
+        PrinterModel model;
+        std::string stream;
+        std::vector<Box> dots;  ///< at 180 dpi
+    } cases[] = {
+        {"24pin_esc_j", PrinterModel::pin24,
+         esc_star(39, pin24(0), 3) + esc_j(24) + esc_star(39, pin24(0), 3), {{0, 1, 0, 1}, {1, 2, 24, 25}}},
+        {"9pin_esc_j", PrinterModel::pin9,
+         esc_k(pin9(0)) + esc_j(24) + esc_k(pin9(0)), {{0, 3, 0, 2}, {3, 6, 20, 22}}},
+        {"24pin_esc_at", PrinterModel::pin24,
+         esc_star(39, pin24(0), 3) + esc_at() + esc_star(39, pin24(5), 3), {{0, 1, 0, 1}, {0, 1, 5, 6}}},
+        {"9pin_esc_at", PrinterModel::pin9,
+         esc_k(pin9(0)) + esc_at() + esc_k(pin9(2)), {{0, 3, 0, 2}, {0, 3, 5, 7}}},
+    };
+    for (const auto& c : cases) {
+        auto job = prnview::render_bytes(c.stream, settings_for(c.model));
+        ASSERT_EQ(job.pages.size(), 1u) << c.name;
+        EXPECT_EQ(picture(job.pages[0], 0, 0, 8, 26), boxes_picture(8, 26, c.dots)) << c.name;
+        EXPECT_TRUE(job.report.warnings.empty()) << c.name;
+    }
+}
+
+// ESC J feeds run on into the next form like line feeds.
+TEST(Head, EscJRunsOnIntoTheNextForm) {
+    ViewSettings settings = settings_for(PrinterModel::pin24);
+    settings.form_length = prnview::units_per_inch;  // 180 rows
+    std::string dot = esc_star(39, pin24(0), 3);
+    auto job = prnview::render_bytes(dot + esc_j(170) + esc_j(20) + dot, settings);
+    ASSERT_EQ(job.pages.size(), 2u);
+    EXPECT_EQ(job.pages[0].black_count(), 1u);
+    EXPECT_EQ(picture(job.pages[1], 0, 9, 3, 3), boxes_picture(3, 3, {{1, 2, 1, 2}}));
+}
+
 // --- The printer from the stream --------------------------------------------
 
-// ESC 3 before the first bit image takes the units of the printer that the
-// bit image reveals.
+// ESC 3 and ESC J before the first bit image take the units of the printer
+// that the bit image reveals.
 TEST(Model, FoundFromTheFirstBitImage) {
     struct {
         std::string image;
@@ -219,16 +294,27 @@ TEST(Model, FoundFromTheFirstBitImage) {
     } cases[] = {
         {esc_star(39, pin24(0), 3), PrinterModel::pin24, 24},  // 24/180 inch
         {esc_star(33, pin24(0), 3), PrinterModel::pin24, 24},
+        {esc_star(32, pin24(0), 3), PrinterModel::pin24, 24},
+        {esc_star(38, pin24(0), 3), PrinterModel::pin24, 24},
+        {esc_star(40, pin24(0), 3), PrinterModel::pin24, 24},
         {esc_star(1, pin9(0), 1), PrinterModel::pin9, 20},  // 24/216 inch
+        {esc_star(2, pin9(0), 1), PrinterModel::pin9, 20},
+        {esc_star(3, pin9(0), 1), PrinterModel::pin9, 20},
         {esc_star(5, pin9(0), 1), PrinterModel::pin9, 20},
+        {esc_star(7, pin9(0), 1), PrinterModel::pin9, 20},
+        {esc_k(pin9(0)), PrinterModel::pin9, 20},
         {esc_l(pin9(0)), PrinterModel::pin9, 20},
+        {esc_y(pin9(0)), PrinterModel::pin9, 20},
+        {esc_z(pin9(0)), PrinterModel::pin9, 20},
     };
-    for (const auto& c : cases) {
-        auto job = prnview::render_bytes(esc_3(24) + crlf + c.image);
-        ASSERT_EQ(job.pages.size(), 1u);
-        EXPECT_EQ(job.report.model, c.model);
-        EXPECT_EQ(first_black_row(job.pages[0], 0), c.row);
-        EXPECT_TRUE(job.report.warnings.empty());
+    for (const std::string& feed : {esc_3(24) + crlf, esc_j(24)}) {
+        for (const auto& c : cases) {
+            auto job = prnview::render_bytes(feed + c.image);
+            ASSERT_EQ(job.pages.size(), 1u);
+            EXPECT_EQ(job.report.model, c.model);
+            EXPECT_EQ(first_black_row(job.pages[0], 0), c.row);
+            EXPECT_TRUE(job.report.warnings.empty());
+        }
     }
 }
 
@@ -327,14 +413,20 @@ struct BadInputCase {
 const BadInputCase bad_input_cases[] = {
     {"text_character", PrinterModel::pin24, esc_star(39, pin24(0), 3) + "AB", WarningKind::text_character, 8, 'A', 2},
     {"control_code", PrinterModel::pin24, "\r\x07\x08", WarningKind::control_code, 1, 0x07, 2},
-    {"unknown_command_skips_its_parameter", PrinterModel::pin9, "\x1b@\x1bJ\x41", WarningKind::unknown_command, 0,
-     '@', 2},
+    {"unknown_command_skips_its_parameter", PrinterModel::pin9, "\x1bM\x1bW\x41", WarningKind::unknown_command, 0,
+     'M', 2},
     {"esc_l_on_24_pins", PrinterModel::pin24, "\r" + esc_l("\x80"), WarningKind::unknown_bit_image_mode, 1, 'L', 1},
     {"esc_a_on_24_pins", PrinterModel::pin24, esc_a(8), WarningKind::unknown_command, 0, 'A', 1},
     {"bit_image_cut_short", PrinterModel::pin24, std::string("\x1b*\x27\x05\x00", 5) + column24(1) + "\x01",
      WarningKind::cut_short, 0, '*', 1},
     {"esc_at_the_end", PrinterModel::pin24, "\r\x1b", WarningKind::cut_short, 1, 0x1B, 1},
     {"esc_3_at_the_end", PrinterModel::pin9, "\x1b" "3", WarningKind::cut_short, 0, '3', 1},
+    {"esc_j_at_the_end", PrinterModel::pin24, "\x1b" "J", WarningKind::cut_short, 0, 'J', 1},
+    {"esc_z_header_at_the_end", PrinterModel::pin9, "\x1bZ\x05", WarningKind::cut_short, 0, 'Z', 1},
+    {"esc_star_40_on_9_pins", PrinterModel::pin9, esc_star(40, pin24(0), 3), WarningKind::unknown_bit_image_mode, 0,
+     '*', 1},
+    {"esc_star_7_on_24_pins", PrinterModel::pin24, "\r" + esc_star(7, pin9(0), 1),
+     WarningKind::unknown_bit_image_mode, 1, '*', 1},
     {"header_at_the_end", PrinterModel::pin9, "\x1b*\x01\x05", WarningKind::cut_short, 0, '*', 1},
     {"past_the_right_edge", PrinterModel::pin24, esc_star(39, std::string(3 * 1600, '\x80'), 3),
      WarningKind::past_right_edge, 0, '*', 1},
@@ -359,11 +451,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BadInput, ::testing::ValuesIn(bad_input_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BadInput, MessagesNameTheByte) {
-    auto job = prnview::render_bytes(esc_star(1, "\x80", 1) + "A\x07\x1b@" + esc_star(39, "", 3));
+    auto job = prnview::render_bytes(esc_star(1, "\x80", 1) + "A\x07\x1bM" + esc_star(39, "", 3));
     ASSERT_EQ(job.report.warnings.size(), 4u);
     EXPECT_EQ(job.report.warnings[0].message, "offset 6 (0x6): character 0x41 'A' ignored: only bit images are drawn");
     EXPECT_EQ(job.report.warnings[1].message, "offset 7 (0x7): control code 0x07 ignored");
-    EXPECT_EQ(job.report.warnings[2].message, "offset 8 (0x8): ESC 0x40 '@' not drawn by this 9-pin printer; ignored");
+    EXPECT_EQ(job.report.warnings[2].message, "offset 8 (0x8): ESC 0x4D 'M' not drawn by this 9-pin printer; ignored");
     EXPECT_EQ(job.report.warnings[3].message,
               "offset 10 (0xA): ESC 0x2A '*' 39 is no bit-image mode of the 9-pin printer; its 0 columns are skipped");
 }
@@ -371,7 +463,7 @@ TEST(BadInput, MessagesNameTheByte) {
 // Drawing goes on after bad bytes: the columns of a cut-short image that
 // arrived are drawn, and commands after an unknown one still act.
 TEST(BadInput, DrawingGoesOn) {
-    std::string stream = std::string("AB\x1b@\x1bJ\x10", 7) + esc_3(24) + crlf +
+    std::string stream = std::string("AB\x1bM\x1bW\x10", 7) + esc_3(24) + crlf +
                          std::string("\x1b*\x27\x03\x00", 5) + column24(0x800000) + column24(0x800000) + "\x80";
     auto job = prnview::render_bytes(stream);
     ASSERT_EQ(job.pages.size(), 1u);

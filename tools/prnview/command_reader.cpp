@@ -10,12 +10,12 @@ namespace {
 /// whose parameters run to a NUL (tab stops and the vertical format unit).
 int escape_parameter_count(int code) {
     switch (code) {
-    case '@': case '0': case '1': case '4': case '5': case '6': case '7':
+    case '0': case '1': case '4': case '5': case '6': case '7':
     case '8': case '9': case '<': case 'E': case 'F': case 'G': case 'H':
     case 'M': case 'P': case 'O': case 'T': case 'g': case '#': case '=':
     case '>':
         return 0;
-    case 'J': case 'j': case 'N': case 'Q': case 'l': case '!': case '-':
+    case 'j': case 'N': case 'Q': case 'l': case '!': case '-':
     case 'W': case 'x': case 'k': case 't': case 'p': case 'w': case 'S':
     case 'U': case 'R': case 'a': case 'I': case 'i': case 's': case 'm':
     case '+': case '/': case '%': case 'r': case 'e': case 'C':
@@ -76,22 +76,28 @@ PrinterCommand read_escape(ByteSource& source, PrinterCommand command) {
         complete = read_bit_image_header(source, command, true);
         command.bytes_per_column = star_bytes_per_column(command.parameter);
         break;
-    case 'K': case esc_bit_image_120: case 'Y': case 'Z':
+    case esc_bit_image_60: case esc_bit_image_120: case esc_bit_image_120_fast: case esc_bit_image_240:
         complete = read_bit_image_header(source, command, false);
         command.bytes_per_column = 1;
         break;
-    case '^':  // 9-dot graphics, two bytes a column
+    case esc_bit_image_9_dot:
         complete = read_bit_image_header(source, command, true);
         command.bytes_per_column = 2;
         break;
     case esc_line_spacing:
     case esc_line_spacing_72:
+    case esc_paper_feed:
         command.parameter = source.get();
         complete = command.parameter >= 0;
-        command.kind = code == esc_line_spacing ? CommandKind::line_spacing : CommandKind::line_spacing_72;
+        command.kind = code == esc_line_spacing      ? CommandKind::line_spacing
+                       : code == esc_line_spacing_72 ? CommandKind::line_spacing_72
+                                                     : CommandKind::paper_feed;
         break;
     case esc_line_spacing_6:
         command.kind = CommandKind::line_spacing_6;
+        break;
+    case esc_initialize:
+        command.kind = CommandKind::initialize;
         break;
     case '(': {  // ESC ( c nL nH, then nL + 256 nH bytes
         int kind = source.get();

@@ -20,10 +20,16 @@ inline constexpr int carriage_return_byte = 0x0D;  ///< CR: head to the left edg
 inline constexpr int line_feed_byte = 0x0A;        ///< LF: paper up by the line spacing
 inline constexpr int form_feed_byte = 0x0C;        ///< FF: paper to the next top of form
 inline constexpr int esc_bit_image = '*';          ///< ESC * m n1 n2: bit image in mode m
+inline constexpr int esc_bit_image_60 = 'K';       ///< ESC K n1 n2: 8-dot bit image, 60 dpi
 inline constexpr int esc_bit_image_120 = 'L';      ///< ESC L n1 n2: 8-dot bit image, 120 dpi
+inline constexpr int esc_bit_image_120_fast = 'Y'; ///< ESC Y n1 n2: 8-dot bit image, 120 dpi, double speed
+inline constexpr int esc_bit_image_240 = 'Z';      ///< ESC Z n1 n2: 8-dot bit image, 240 dpi
+inline constexpr int esc_bit_image_9_dot = '^';    ///< ESC ^ m n1 n2: 9-dot bit image, 2 bytes a column
 inline constexpr int esc_line_spacing = '3';       ///< ESC 3 n: line spacing n/180 (24-pin) or n/216 inch (9-pin)
 inline constexpr int esc_line_spacing_72 = 'A';    ///< ESC A n: line spacing n/72 inch (9-pin)
 inline constexpr int esc_line_spacing_6 = '2';     ///< ESC 2: 1/6 inch, or the ESC A spacing in IBM mode
+inline constexpr int esc_paper_feed = 'J';         ///< ESC J n: paper up by n/180 (24-pin) or n/216 inch (9-pin), head stays
+inline constexpr int esc_initialize = '@';         ///< ESC @: the printer's settings back to those at power-on
 
 /// What one command of the stream is.
 enum class CommandKind {
@@ -35,6 +41,8 @@ enum class CommandKind {
     line_spacing,      ///< ESC 3 n
     line_spacing_72,   ///< ESC A n
     line_spacing_6,    ///< ESC 2
+    paper_feed,        ///< ESC J n
+    initialize,        ///< ESC @
     other_command,     ///< any other ESC sequence, its known parameters skipped
     control_code,      ///< a control byte that moves nothing (0x00-0x1F, 0x7F)
     text,              ///< a character byte outside any command
@@ -47,7 +55,7 @@ struct PrinterCommand {
     CommandKind kind = CommandKind::end;
     std::int64_t offset = 0;  ///< offset of its first byte in the stream
     int code = 0;             ///< ESC sequences: the byte after ESC; others: the byte
-    int parameter = 0;        ///< ESC 3 / ESC A: n; ESC * and ESC ^: m; ESC K/L/Y/Z: -1
+    int parameter = 0;        ///< ESC 3 / ESC A / ESC J: n; ESC * and ESC ^: m; ESC K/L/Y/Z: -1
     int columns = 0;          ///< bit image: dot columns, n1 + 256 x n2
     int bytes_per_column = 0; ///< bit image: column bytes (1, 2, 3 or 6)
 };

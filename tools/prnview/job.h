@@ -2,8 +2,8 @@
 //
 // Every position on the paper is counted in 1/2160 inch. That unit makes each
 // pitch the two printers know a whole number: dot columns of 1/60, 1/72,
-// 1/80, 1/90, 1/120 and 1/180 inch across, pins 1/72 and 1/180 inch apart and
-// line feeds of 1/72, 1/180 and 1/216 inch down.
+// 1/80, 1/90, 1/120, 1/144, 1/180, 1/240 and 1/360 inch across, pins 1/72 and
+// 1/180 inch apart and line feeds of 1/72, 1/180 and 1/216 inch down.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,9 @@ inline constexpr std::int64_t units_per_inch = 2160;
 /// The printer whose commands the stream holds.
 enum class PrinterModel {
     automatic,  ///< decided by the first bit-image command of the stream
-    pin24,      ///< 24-pin ESC/P: ESC * 39 / 33, ESC 3 n in 1/180 inch
-    pin9,       ///< 9-pin: ESC * 0/1/4/5/6, ESC L, ESC 3 n/216, ESC A n/72, ESC 2
+    pin24,      ///< 24-pin ESC/P: ESC * 32/33/38/39/40, ESC 3 n and ESC J n in 1/180 inch
+    pin9,       ///< 9-pin: ESC * 0 to 7, ESC K/L/Y/Z, ESC 3 n and ESC J n in 1/216 inch,
+                ///< ESC A n/72, ESC 2
 };
 
 /// How a 9-pin printer takes ESC 2 and ESC A.

@@ -307,9 +307,10 @@ void show_option_help(std::ostream& out) {
            "Files of those names are replaced; other files in DIR are left alone.\n"
            "\n"
            "Printer and paper:\n"
-           "  -m, --model=MODEL    24: 24-pin ESC/P (ESC * 39 and 33, ESC 3 n/180 inch)\n"
-           "                       9: 9-pin (ESC * 0, 1, 4, 5, 6, ESC L, ESC 3 n/216 inch,\n"
-           "                          ESC A n/72 inch, ESC 2)\n"
+           "  -m, --model=MODEL    24: 24-pin ESC/P (ESC * 32, 33, 38, 39 and 40;\n"
+           "                           ESC 3 n and ESC J n in 1/180 inch)\n"
+           "                       9: 9-pin (ESC * 0 to 7, ESC K, L, Y and Z; ESC 3 n\n"
+           "                          and ESC J n in 1/216 inch, ESC A n/72 inch, ESC 2)\n"
            "                       auto: the first bit-image command decides (default)\n"
            "      --ibm            9-pin printer in IBM mode: ESC A only stores its\n"
            "                       spacing and ESC 2 makes it current (default: ESC/P\n"
@@ -326,8 +327,9 @@ void show_option_help(std::ostream& out) {
            "Bytes the printer would not draw (text, unknown commands, a bit image cut\n"
            "short) are reported once per kind on standard error, with their offset.\n"
            "Exit status: 0 when every page was written, 1 when the stream could not be\n"
-           "read, a page could not be written or the page limit was reached, 2 for a\n"
-           "wrong command line.\n";
+           "read, printed no page, a page could not be written or the page limit was\n"
+           "reached, 2 for a wrong command line. A page file is written whole or not at\n"
+           "all: one that fails half way (a full disk) is removed.\n";
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -386,7 +388,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         status = failure_status;
     }
     if (report.pages == 0) {
-        out << program_name << ": the stream prints no page; nothing was written\n";
+        err << program_name << ": the stream prints no page; nothing was written\n";
+        status = failure_status;
     } else {
         out << program_name << ": " << report.pages << (report.pages == 1 ? " page" : " pages") << " for a "
             << printer_name(report.model) << " printer written to " << options.output_dir << "\n";

@@ -12,8 +12,8 @@ namespace prnview {
 /// Exit status of a run that wrote every page (warnings about the stream
 /// included).
 inline constexpr int success_status = 0;
-/// Exit status when the stream could not be read, a page could not be written
-/// or the page limit was reached.
+/// Exit status when the stream could not be read or printed no page, a page
+/// could not be written or the page limit was reached.
 inline constexpr int failure_status = 1;
 /// Exit status of a wrong command line.
 inline constexpr int usage_status = 2;

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <csetjmp>
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 #include <vector>
 
 namespace prnview {
@@ -18,27 +20,94 @@ namespace {
 /// PDF points per inch.
 constexpr double points_per_inch = 72.0;
 
-/// A file that cairo writes through, remembering why a write failed.
-struct FileWriter {
-    std::FILE* file = nullptr;
-    int error = 0;  ///< errno of the first failed write
+/// Temporary names tried for one file before giving up.
+constexpr int temporary_name_tries = 100;
+
+/*
+ * An image file that shows up under its name only when it is whole. It is
+ * written under a hidden temporary name in the same folder (".page-001.png.
+ * <process>.<n>", made exclusively, so that nothing planted there is written
+ * through) and renamed over the name when complete. A write that fails half
+ * way, as on a full disk, removes the temporary file: no truncated page is
+ * left, and an earlier file of the name stays as it was.
+ */
+class FileInProgress {
+public:
+    /// Makes the temporary file; check error() afterwards.
+    explicit FileInProgress(const std::string& path) : path_(path) {
+        std::size_t slash = path.rfind('/');
+        std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        for (int n = 0; n < temporary_name_tries; ++n) {
+            temporary_ = folder + "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(n);
+            int descriptor = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (descriptor < 0 && errno == EEXIST) continue;
+            if (descriptor < 0) break;
+            file_ = ::fdopen(descriptor, "wb");
+            if (!file_) {
+                error_ = errno;
+                ::close(descriptor);
+                ::unlink(temporary_.c_str());
+                temporary_.clear();
+            }
+            return;
+        }
+        error_ = errno;
+        temporary_.clear();
+    }
+    ~FileInProgress() { abandon(); }
+    FileInProgress(const FileInProgress&) = delete;
+    FileInProgress& operator=(const FileInProgress&) = delete;
+
+    /// The open temporary file; null when it could not be made.
+    std::FILE* file() const { return file_; }
+    /// Empty while all went well; otherwise the reason of the first failure.
+    std::string error() const { return error_ != 0 ? std::strerror(error_) : std::string(); }
+    /// Records the errno of a failed write, unless one is known already.
+    void note_write_error(int error) {
+        if (error_ == 0) error_ = error != 0 ? error : EIO;
+    }
+
+    /// Closes the file and, when every write went well, gives it its name;
+    /// otherwise removes it. The reason of the first failure, or empty.
+    std::string finish() {
+        if (file_) {
+            if (std::ferror(file_)) note_write_error(errno);
+            if (std::fclose(file_) != 0) note_write_error(errno);
+            file_ = nullptr;
+        }
+        if (error_ == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0) note_write_error(errno);
+        if (error_ != 0) {
+            abandon();
+            return error();
+        }
+        temporary_.clear();
+        return {};
+    }
+
+    /// Closes and removes the temporary file; the name is left alone.
+    void abandon() {
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+        if (!temporary_.empty()) ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+
+private:
+    std::string path_;
+    std::string temporary_;  ///< empty once renamed or removed
+    std::FILE* file_ = nullptr;
+    int error_ = 0;  ///< errno of the first failure
 };
 
 cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
-    auto* writer = static_cast<FileWriter*>(closure);
-    if (std::fwrite(data, 1, length, writer->file) != length) {
-        if (writer->error == 0) writer->error = errno != 0 ? errno : EIO;
+    auto* out = static_cast<FileInProgress*>(closure);
+    errno = 0;
+    if (std::fwrite(data, 1, length, out->file()) != length) {
+        out->note_write_error(errno);
         return CAIRO_STATUS_WRITE_ERROR;
     }
     return CAIRO_STATUS_SUCCESS;
-}
-
-/// Closes the file; the reason of the first failure, or empty.
-std::string close_file(FileWriter& writer) {
-    int error = writer.error;
-    if (std::fclose(writer.file) != 0 && error == 0) error = errno != 0 ? errno : EIO;
-    writer.file = nullptr;
-    return error != 0 ? std::strerror(error) : std::string();
 }
 
 std::uint32_t reverse_bits(std::uint32_t word) {
@@ -157,35 +226,34 @@ bool encode_png(PngJob& job) {
  * jobs.
  */
 std::string write_png(const PageRaster& page, const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return std::strerror(errno);
+    FileInProgress out(path);
+    if (!out.file()) return out.error();
     std::vector<std::uint8_t> row(static_cast<std::size_t>(page.width() + 7) / 8);
     PngJob job;
     job.page = &page;
-    job.file = file;
+    job.file = out.file();
     job.row = row.data();
     errno = 0;
     bool encoded = encode_png(job);
-    int write_error = std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
-    if (std::fclose(file) != 0 && write_error == 0) write_error = errno != 0 ? errno : EIO;
-    if (write_error != 0) return std::strerror(write_error);
+    if (std::ferror(out.file())) out.note_write_error(errno);
+    if (!out.error().empty()) return out.error();  // the disk's complaint comes before libpng's
     if (!encoded) return job.message[0] != 0 ? job.message : "the PNG encoder failed";
-    return {};
+    return out.finish();
 }
 
 struct PdfDocument::State {
-    FileWriter writer;
+    explicit State(const std::string& path) : out(path) {}
+    FileInProgress out;
     cairo_surface_t* surface = nullptr;
 };
 
-PdfDocument::PdfDocument(const std::string& path) : state_(std::make_unique<State>()), path_(path) {
-    state_->writer.file = std::fopen(path.c_str(), "wb");
-    if (!state_->writer.file) {
-        error_ = std::strerror(errno);
+PdfDocument::PdfDocument(const std::string& path) : state_(std::make_unique<State>(path)), path_(path) {
+    if (!state_->out.file()) {
+        error_ = state_->out.error();
         return;
     }
     // The size is set again for every page.
-    state_->surface = cairo_pdf_surface_create_for_stream(write_to_file, &state_->writer, points_per_inch,
+    state_->surface = cairo_pdf_surface_create_for_stream(write_to_file, &state_->out, points_per_inch,
                                                           points_per_inch);
     if (cairo_surface_status(state_->surface) != CAIRO_STATUS_SUCCESS)
         error_ = cairo_status_to_string(cairo_surface_status(state_->surface));
@@ -212,24 +280,32 @@ bool PdfDocument::add_page(const PageRaster& page) {
     cairo_surface_destroy(ink);
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(state_->surface);
     if (status != CAIRO_STATUS_SUCCESS) {
-        error_ = state_->writer.error != 0 ? std::strerror(state_->writer.error) : cairo_status_to_string(status);
+        error_ = !state_->out.error().empty() ? state_->out.error() : cairo_status_to_string(status);
         return false;
     }
     return true;
 }
 
+/*
+ * The PDF gets its name only when every page and the end of the document
+ * were written; after any failure the file is removed and the name is left
+ * alone.
+ */
 bool PdfDocument::close() {
-    if (!state_->writer.file) return error_.empty();
+    if (!state_->out.file()) return error_.empty();
     if (state_->surface) {
         cairo_surface_finish(state_->surface);
         cairo_status_t status = cairo_surface_status(state_->surface);
         if (status != CAIRO_STATUS_SUCCESS && error_.empty())
-            error_ = state_->writer.error != 0 ? std::strerror(state_->writer.error) : cairo_status_to_string(status);
+            error_ = !state_->out.error().empty() ? state_->out.error() : cairo_status_to_string(status);
         cairo_surface_destroy(state_->surface);
         state_->surface = nullptr;
     }
-    std::string file_error = close_file(state_->writer);
-    if (!file_error.empty() && error_.empty()) error_ = file_error;
+    if (!error_.empty()) {
+        state_->out.abandon();
+        return false;
+    }
+    error_ = state_->out.finish();
     return error_.empty();
 }
 

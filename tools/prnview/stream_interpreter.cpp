@@ -141,7 +141,8 @@ private:
     std::deque<std::unique_ptr<PageRaster>> live_;  ///< sheets next_, next_ + 1, ...; null while white
 };
 
-/// Where the head and the paper are.
+/// Where the head and the paper are, and the settings that move them. ESC @
+/// puts all of it but the paper's place back to these starting values.
 struct HeadState {
     std::int64_t x = 0;  ///< head from the left edge of printing, 1/2160 inch
     std::int64_t y = 0;  ///< top pin from the top of the first sheet, 1/2160 inch
@@ -179,6 +180,8 @@ private:
     void set_line_spacing(std::int64_t units) { head_.line_spacing = units; }
     void carriage_return() { head_.x = 0; }
     void line_feed();
+    void feed_paper(std::int64_t units) { move_paper_to(head_.y + units); }
+    void initialize();
     void form_feed();
     void move_paper_to(std::int64_t y);
     void draw_bit_image(const PrinterCommand& command, const BitImageDensity& density);
@@ -276,6 +279,12 @@ void Interpreter::execute(const PrinterCommand& command) {
             set_line_spacing(settings_.command_set == CommandSet::ibm ? head_.stored_spacing : sixth_inch);
         }
         break;
+    case CommandKind::paper_feed:
+        feed_paper(command.parameter * line_spacing_unit(model_));
+        break;
+    case CommandKind::initialize:
+        initialize();
+        break;
     case CommandKind::bit_image:
         if (const BitImageDensity* density = find_density(model_, command)) {
             draw_bit_image(command, *density);
@@ -308,6 +317,12 @@ void Interpreter::execute(const PrinterCommand& command) {
 void Interpreter::line_feed() {
     move_paper_to(head_.y + head_.line_spacing);
     head_.x = 0;
+}
+
+void Interpreter::initialize() {
+    HeadState start;
+    start.y = head_.y;
+    head_ = start;
 }
 
 /*

@@ -19,8 +19,15 @@
 //   next pin, so neighbouring dots touch without overlapping and, at 180 dpi,
 //   a 24-pin dot of ESC * 39 is exactly one pixel.
 // - CR returns the head to the left edge. LF moves the paper up by the line
-//   spacing and also returns the head (as ESC/P printers do). FF moves the
-//   paper to the next top of form. The line spacing starts at 1/6 inch.
+//   spacing and also returns the head (as ESC/P printers do). ESC J n moves
+//   the paper up by n units of ESC 3 and leaves the head where it is, so that
+//   the next band goes on from the same column. FF moves the paper to the next
+//   top of form. The line spacing starts at 1/6 inch.
+// - ESC @ puts back what a printer has at power-on, as far as it is modelled
+//   here: the line spacing (and, in IBM mode, the stored ESC A spacing) of
+//   1/6 inch and the head at the left edge. The paper stays where it is, and
+//   so do the dots already drawn, though a printer may drop the part of the
+//   line not yet printed.
 // - The paper is continuous: a feed past the end of a form goes on to the next
 //   sheet, and a band that crosses the perforation prints on both sheets.
 // - A sheet comes out when the paper has moved past it (blank ones too, as a
@@ -45,27 +52,40 @@ namespace prnview {
 /// One bit-image density that a printer draws.
 struct BitImageDensity {
     PrinterModel model;    ///< the printer that knows it
-    int command;           ///< the ESC command byte: esc_bit_image or esc_bit_image_120
-    int mode;              ///< m of ESC * m; -1 for ESC L
+    int command;           ///< the ESC command byte: esc_bit_image, or esc_bit_image_60 and the like
+    int mode;              ///< m of ESC * m; -1 for ESC K, L, Y and Z
     int dots_per_inch;     ///< dot columns per inch
     int bytes_per_column;  ///< 3 for 24 pins, 1 for 8 pins
 };
 
-/// Every bit-image density drawn, one row each.
+/// Every bit-image density drawn, one row each. In the double-speed modes
+/// (ESC * 2, 3 and 40, ESC Y and ESC Z) a printer leaves out a dot that
+/// follows another in the same row; they are drawn as sent, so that the
+/// picture shows what the stream asks for.
 inline constexpr BitImageDensity bit_image_densities[] = {
     {PrinterModel::pin24, esc_bit_image, 39, 180, 3},  // ESC * 39: 24-dot, 180 dpi
     {PrinterModel::pin24, esc_bit_image, 33, 120, 3},  // ESC * 33: 24-dot, 120 dpi
+    {PrinterModel::pin24, esc_bit_image, 32, 60, 3},   // ESC * 32: 24-dot, 60 dpi
+    {PrinterModel::pin24, esc_bit_image, 38, 90, 3},   // ESC * 38: 24-dot, 90 dpi
+    {PrinterModel::pin24, esc_bit_image, 40, 360, 3},  // ESC * 40: 24-dot, 360 dpi, double speed
     {PrinterModel::pin9, esc_bit_image, 0, 60, 1},     // ESC * 0: 8-dot, 60 dpi
     {PrinterModel::pin9, esc_bit_image, 1, 120, 1},    // ESC * 1: 8-dot, 120 dpi
+    {PrinterModel::pin9, esc_bit_image, 2, 120, 1},    // ESC * 2: 8-dot, 120 dpi, double speed
+    {PrinterModel::pin9, esc_bit_image, 3, 240, 1},    // ESC * 3: 8-dot, 240 dpi, double speed
     {PrinterModel::pin9, esc_bit_image, 4, 80, 1},     // ESC * 4: 8-dot, 80 dpi
     {PrinterModel::pin9, esc_bit_image, 5, 72, 1},     // ESC * 5: 8-dot, 72 dpi
     {PrinterModel::pin9, esc_bit_image, 6, 90, 1},     // ESC * 6: 8-dot, 90 dpi
-    {PrinterModel::pin9, esc_bit_image_120, -1, 120, 1},   // ESC L: 8-dot, 120 dpi
+    {PrinterModel::pin9, esc_bit_image, 7, 144, 1},    // ESC * 7: 8-dot, 144 dpi
+    {PrinterModel::pin9, esc_bit_image_60, -1, 60, 1},         // ESC K: 8-dot, 60 dpi, as ESC * 0
+    {PrinterModel::pin9, esc_bit_image_120, -1, 120, 1},       // ESC L: 8-dot, 120 dpi, as ESC * 1
+    {PrinterModel::pin9, esc_bit_image_120_fast, -1, 120, 1},  // ESC Y: 8-dot, 120 dpi, as ESC * 2
+    {PrinterModel::pin9, esc_bit_image_240, -1, 240, 1},       // ESC Z: 8-dot, 240 dpi, as ESC * 3
 };
 
 /// Distance between two pins of a printer, in 1/2160 inch (1/180 or 1/72 inch).
 std::int64_t pin_pitch(PrinterModel model);
-/// The unit of ESC 3 n on a printer, in 1/2160 inch (1/180 or 1/216 inch).
+/// The unit of ESC 3 n and ESC J n on a printer, in 1/2160 inch (1/180 or
+/// 1/216 inch).
 std::int64_t line_spacing_unit(PrinterModel model);
 /// Distance between two dot columns at a density, in 1/2160 inch.
 inline std::int64_t column_pitch(int dots_per_inch) { return units_per_inch / dots_per_inch; }
