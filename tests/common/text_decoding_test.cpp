@@ -1,0 +1,197 @@
+#include "text_decoding.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "fake_platform.h"
+
+namespace {
+
+using common::Encoding;
+using testing_support::FakePlatform;
+
+// Everything get() delivers: bytes as they are, a wide character as
+// <U+XXXX>, an invalid sequence as <?>, the end as '$'.
+std::string read_all(common::TextStream& in) {
+    std::string out;
+    for (int c; (c = in.get()) >= 0;) {
+        if (!common::is_wide_character(c)) {
+            out.push_back(static_cast<char>(c));
+        } else if (common::wide_code(c) == common::invalid_sequence) {
+            out += "<?>";
+        } else {
+            char name[16];
+            std::snprintf(name, sizeof name, "<U+%04X>", static_cast<unsigned>(common::wide_code(c)));
+            out += name;
+        }
+    }
+    return out + "$";
+}
+
+std::unique_ptr<common::TextStream> open(FakePlatform& platform, const std::string& bytes, Encoding encoding,
+                                         const char* name = "text") {
+    if (std::string(name) == "-")
+        platform.standard_input = bytes;
+    else
+        platform.write_file(name, bytes);
+    std::string reason;
+    auto in = common::open_text(platform, name, encoding, reason);
+    EXPECT_TRUE(in) << reason;
+    return in;
+}
+
+TEST(TextDecoding, EncodingNames) {
+    EXPECT_EQ(common::encoding_named("UTF-8"), Encoding::utf8);
+    EXPECT_EQ(common::encoding_named("utf8"), Encoding::utf8);
+    EXPECT_EQ(common::encoding_named("GBK"), Encoding::gbk);
+    EXPECT_EQ(common::encoding_named("cp936"), Encoding::gbk);
+    EXPECT_EQ(common::encoding_named("Gb18030"), Encoding::gb18030);
+    EXPECT_EQ(common::encoding_named("gb2312"), Encoding::gb2312);
+    EXPECT_EQ(common::encoding_named("auto"), Encoding::automatic);
+    EXPECT_EQ(common::encoding_named("big5"), std::nullopt);
+    EXPECT_EQ(common::encoding_named(""), std::nullopt);
+}
+
+// What the readers see: GB2312 codes wherever a character has one, the
+// rest whole, and each broken sequence once, the byte after it read afresh.
+TEST(TextDecoding, TheReadersSeeGb2312Codes) {
+    struct Case {
+        const char* name;
+        Encoding encoding;
+        std::string bytes;
+        std::string delivered;
+    } cases[] = {
+        // automatic, file: the whole file decides.
+        {"ASCII only reads as GB2312", Encoding::automatic, "ab\r\nc", "ab\nc$"},
+        {"UTF-8 hanzi become GB2312 pairs", Encoding::automatic, "A\xE4\xB8\xAD\n", "A\xD6\xD0\n$"},
+        {"GB2312 bytes stay as they are", Encoding::automatic, "A\xD6\xD0\x80\xFF", "A\xD6\xD0\x80\xFF$"},
+        {"one bad byte makes a file GB2312", Encoding::automatic, "\xE4\xB8\xAD\xFF", "\xE4\xB8\xAD\xFF$"},
+        {"a byte-order mark is skipped", Encoding::automatic, "\xEF\xBB\xBF" "A", "A$"},
+        // UTF-8.
+        {"row 9 box drawing is a GB2312 code", Encoding::utf8, "\xE2\x94\x80", "\xA9\xA4$"},
+        {"row 8 pinyin is a GB2312 code", Encoding::utf8, "\xC3\xA9", "\xA8\xA6$"},
+        {"middle dot and dash as GB18030 writes them", Encoding::utf8, "\xC2\xB7\xE2\x80\x94", "\xA1\xA4\xA1\xAA$"},
+        {"full-width A", Encoding::utf8, "\xEF\xBC\xA1", "\xA3\xC1$"},
+        {"Traditional form comes whole", Encoding::utf8, "\xE9\xAB\x94", "<U+9AD4>$"},
+        {"emoji comes whole", Encoding::utf8, "\xF0\x9F\x98\x80", "<U+1F600>$"},
+        {"no-break space is a space; zero-width space is nothing", Encoding::utf8, "a\xC2\xA0" "b\xE2\x80\x8B" "c",
+         "a b" "c$"},
+        {"broken sequence before a line end", Encoding::utf8, "a\xE4\xB8\nb", "a<?>\nb$"},
+        {"stray continuation bytes, one each", Encoding::utf8, "\x80\xBF", "<?><?>$"},
+        {"overlong form and surrogate", Encoding::utf8, "\xC0\xAF\xED\xA0\x80", "<?><?><?><?><?>$"},
+        {"cut short at the end", Encoding::utf8, "a\xF0\x9F", "a<?>$"},
+        {"CR LF inside UTF-8 text", Encoding::utf8, "\xE4\xB8\xAD\r\n", "\xD6\xD0\n$"},
+        {"0x1A ends UTF-8 text too", Encoding::utf8, "a\x1A\xE4\xB8\xAD", "a$"},
+        // GBK and GB18030.
+        {"GBK: GB2312 pairs pass", Encoding::gbk, "\xB0\xA1" "A", "\xB0\xA1" "A$"},
+        {"GBK: an addition comes whole", Encoding::gbk, "\x81\x40\xF3\x77", "<U+4E02><U+9AD4>$"},
+        {"GBK: a lead byte before a line end", Encoding::gbk, "\x81\nA", "<?>\nA$"},
+        {"GBK: a lead byte at the end", Encoding::gbk, "A\x81", "A<?>$"},
+        {"GB18030: four bytes", Encoding::gb18030, "\x90\x30\x81\x30", "<U+10000>$"},
+        {"GB18030: pinyin of row 8 through its code", Encoding::gb18030, "\xA8\xA6", "\xA8\xA6$"},
+        {"GB18030: a broken four-byte sequence", Encoding::gb18030, "\x81\x30\nA", "<?>0\nA$"},
+        // GB2312 named: nothing is decoded.
+        {"GB2312 named: UTF-8 bytes pass", Encoding::gb2312, "\xE4\xB8\xAD", "\xE4\xB8\xAD$"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePlatform platform;
+        auto in = open(platform, c.bytes, c.encoding);
+        EXPECT_EQ(read_all(*in), c.delivered);
+        EXPECT_EQ(in->read_error(), "");
+    }
+}
+
+// The readers' look-ahead and push-back over decoded text.
+TEST(TextDecoding, PositionsAreExactInDecodedText) {
+    FakePlatform platform;
+    // "ab", a hanzi, a Traditional form, CR LF, "cd".
+    auto in = open(platform, "ab\xE4\xB8\xAD\xE9\xAB\x94\r\ncd", Encoding::utf8);
+    int a = in->get();
+    std::int64_t after_a = in->tell();
+    EXPECT_EQ(in->get(), 'b');
+    std::int64_t before_pair = in->tell();
+    EXPECT_EQ(in->get(), 0xD6);
+    std::int64_t mid_pair = in->tell();
+    EXPECT_EQ(in->get(), 0xD0);
+    int wide = in->get();
+    EXPECT_EQ(wide, common::wide_character_base + 0x9AD4);
+    in->unget(wide);
+    std::int64_t before_wide = in->tell();
+    EXPECT_EQ(in->get(), wide);
+    EXPECT_EQ(in->get(), '\n');
+    EXPECT_EQ(read_all(*in), "cd$");
+
+    ASSERT_TRUE(in->seek(mid_pair));
+    EXPECT_EQ(in->get(), 0xD0);
+    ASSERT_TRUE(in->seek(before_wide));
+    EXPECT_EQ(in->get(), wide);
+    ASSERT_TRUE(in->seek(before_pair));
+    EXPECT_EQ(in->get(), 0xD6);
+    // The word look-ahead: seek back, then push back the letter read first.
+    ASSERT_TRUE(in->seek(after_a));
+    in->unget(a);
+    EXPECT_EQ(in->tell(), 0);
+    EXPECT_EQ(read_all(*in), "ab\xD6\xD0<U+9AD4>\ncd$");
+}
+
+// A pipe, standard input and a file read the same, and so does a text
+// longer than everything a streamed source keeps.
+TEST(TextDecoding, StreamedTextReadsAsTheFileDoes) {
+    std::string big;
+    for (int i = 0; i < 120000; ++i) big += "\xE4\xB8\xAD" "ab\xF0\x9F\x98\x80\n";
+    const std::string small = "A\xE4\xB8\xAD\xE9\xAB\x94\n";
+    for (const std::string& text : {small, big}) {
+        for (Encoding e : {Encoding::automatic, Encoding::utf8}) {
+            FakePlatform platform;
+            auto from_file = open(platform, text, e);
+            auto from_stdin = open(platform, text, e, "-");
+            EXPECT_EQ(read_all(*from_stdin), read_all(*from_file));
+        }
+    }
+}
+
+TEST(TextDecoding, StreamedTextIsJudgedAtItsFirstByteBeyondAscii) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string delivered;
+    } cases[] = {
+        {"UTF-8 after ASCII", std::string(100000, 'a').substr(0, 5) + "\xE4\xB8\xAD", "aaaaa\xD6\xD0$"},
+        {"GB2312", "a\xD6\xD0\x80", "a\xD6\xD0\x80$"},
+        {"a byte-order mark", "\xEF\xBB\xBF\xE4\xB8\xAD", "\xD6\xD0$"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePlatform platform;
+        auto in = open(platform, c.bytes, Encoding::automatic, "-");
+        EXPECT_EQ(read_all(*in), c.delivered);
+    }
+}
+
+TEST(TextDecoding, ReadErrorIsReportedNotTakenForTheEnd) {
+    for (Encoding e : {Encoding::gb2312, Encoding::utf8}) {
+        FakePlatform platform;
+        platform.read_fails_at["text"] = 70000;
+        auto in = open(platform, std::string(100000, 'a'), e);
+        std::string got = read_all(*in);
+        EXPECT_LT(got.size(), 70000u);
+        EXPECT_EQ(in->read_error(), "Input/output error");
+    }
+}
+
+TEST(TextDecoding, LineNumbers) {
+    FakePlatform platform;
+    std::string text;
+    for (int i = 0; i < 30000; ++i) text += "\xE4\xB8\xAD\r\n";  // many windows of decoded text
+    auto in = open(platform, text, Encoding::utf8);
+    EXPECT_EQ(in->line_number(), 1);
+    for (int lines = 0; lines < 20000;)
+        if (in->get() == '\n') ++lines;
+    EXPECT_EQ(in->get(), 0xD6);
+    EXPECT_EQ(in->line_number(), 20001);
+}
+
+}  // namespace
