@@ -6,7 +6,7 @@ required_packages=(
   g++ cmake make pkg-config
   libfreetype-dev zlib1g-dev libpng-dev libcairo2-dev
   googletest libgtest-dev
-  xfonts-base
+  xfonts-base fonts-arphic-uming xfonts-unifont
   libssl-dev
 )
 

@@ -1,12 +1,15 @@
-// The default fonts that the build makes from xfonts-base.
+// The default fonts that the build makes from xfonts-base, and the
+// extension fonts it makes from fonts-arphic-uming and xfonts-unifont.
 #include "font_records.h"
 
 #include "ascii_width_table.h"
 #include "gb2312.h"
+#include "gb2312_unicode.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -61,6 +64,50 @@ TEST(DefaultFonts, HanziHaveGlyphsInBothSizes) {
     EXPECT_FALSE(blank_record(ziku, common::glyph_index(0xD8, 0xA1), 32));
     EXPECT_FALSE(blank_record(second, common::glyph_index(0xF7, 0xFE) - 4418, 72));
     EXPECT_FALSE(blank_record(ziku, common::glyph_index(0xF7, 0xFE), 32));
+}
+
+// Well formed, the characters beyond the GB2312 records only, and among
+// them all of GB2312 rows 8 and 9 and the Traditional characters and GBK
+// additions that Chinese text has most often.
+TEST(DefaultFonts, ExtensionFontsHoldTheCharactersBeyondTheRecords) {
+    struct Case {
+        const char* file;
+        unsigned dots;
+        unsigned record_bytes;
+    };
+    const Case cases[] = {{"ziku24.ext", 24, 72}, {"ziku.ext", 16, 32}};
+    std::vector<std::uint32_t> wanted = {
+        0x9AD4, 0x89C0, 0x6B61, 0x9F8D, 0x5B78, 0x8207, 0x8AAA, 0x5011,  // 體觀歡龍學與說們
+        0x5803, 0x5586, 0x6607,                                          // 堃喆昇 (GBK)
+        0x3007, 0x3021, 0xFFE4,                                          // 〇〡￤
+    };
+    for (int lead = 0xA8; lead <= 0xA9; ++lead) {
+        for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+            if (char32_t c = common::gb2312_to_unicode(lead, trail)) wanted.push_back(c);
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ExtensionFile ext = read_extension_file(read_bytes(font_dir + "/" + c.file));
+        ASSERT_EQ(ext.magic, "ZIKUEXT1");
+        EXPECT_EQ(ext.dots, c.dots);
+        EXPECT_EQ(ext.record_bytes, c.record_bytes);
+        ASSERT_TRUE(ext.exact_length);
+        EXPECT_TRUE(std::adjacent_find(ext.codes.begin(), ext.codes.end(), std::greater_equal<>()) ==
+                    ext.codes.end())
+            << "code points not strictly ascending";
+        for (std::uint32_t code : ext.codes) {
+            int gb = common::unicode_to_gb2312(code);
+            ASSERT_GE(code, 0xA0u);
+            ASSERT_FALSE(gb != 0 && common::has_record(gb >> 8, gb & 0xFF)) << "U+" << std::hex << code;
+        }
+        for (std::uint32_t code : wanted) {
+            auto at = std::lower_bound(ext.codes.begin(), ext.codes.end(), code);
+            ASSERT_TRUE(at != ext.codes.end() && *at == code) << "U+" << std::hex << code << " is missing";
+            EXPECT_FALSE(blank_record(ext.records, static_cast<int>(at - ext.codes.begin()), c.record_bytes))
+                << "U+" << std::hex << code << " is blank";
+        }
+    }
 }
 
 }  // namespace

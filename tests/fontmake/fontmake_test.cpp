@@ -2,7 +2,8 @@
 // tests write themselves.
 #include "bdf_fixture.h"
 #include "font_records.h"
-#include "job.h"
+#include "fontmake_run.h"
+#include "glyph_source.h"
 
 #include "ascii_width_table.h"
 #include "gb2312.h"
@@ -11,10 +12,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,48 +26,6 @@ using namespace fontmake_testing;
 using testing_support::read_bytes;
 using testing_support::TempDir;
 using testing_support::write_bytes;
-
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-RunResult run_fontmake(std::vector<std::string> args) {
-    args.insert(args.begin(), "fontmake");
-    std::ostringstream out, err;
-    int status = fontmake::run(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-/// The names in a folder, sorted, without "." and "..".
-std::vector<std::string> names_in(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* entry = readdir(d)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-/// An asymmetric glyph, 10 columns by 12 rows, that shows any flip or shift.
-const std::vector<std::string> flag = {
-    "##########", "#.........", "#.#######.", "#.#.......", "#.#.####..", "#.#.#.....",
-    "#.#.#.##..", "#.#.#.....", "#.#.#.....", "#.#.......", "#.........", "##........",
-};
-
-/// The flag in a cell of `size` dots with its top-left dot at (top, left).
-std::vector<std::string> flag_in_cell(int size, int top, int left) {
-    std::vector<std::string> rows(size, std::string(size, '.'));
-    for (std::size_t r = 0; r < flag.size(); ++r)
-        for (std::size_t c = 0; c < flag[r].size(); ++c)
-            if (flag[r][c] == '#') rows[top + r][left + c] = '#';
-    return rows;
-}
 
 /// A 16-dot GB2312 font (ascent 14): the flag at 0xB0A1 standing one dot
 /// below the baseline, a dot in the top-left corner of 0xA1A2, one in the
@@ -121,6 +80,19 @@ BdfFont latin24() {
 class FontmakeTest : public ::testing::Test {
 protected:
     TempDir dir;
+    /// A gzip file that unpacks to `bytes` zeros.
+    std::string gzip_of_zeros(std::size_t bytes) {
+        std::string path = dir.file("zeros.gz");
+        gzFile gz = gzopen(path.c_str(), "wb1");
+        std::string zeros(std::size_t{1} << 20, '\0');
+        for (std::size_t left = bytes; gz != nullptr && left > 0;) {
+            std::size_t now = std::min(left, zeros.size());
+            gzwrite(gz, zeros.data(), static_cast<unsigned>(now));
+            left -= now;
+        }
+        if (gz != nullptr) gzclose(gz);
+        return path;
+    }
     std::string font_file(const std::string& name, const BdfFont& font) {
         std::string path = dir.file(name);
         write_bytes(path, bdf_text(font));
@@ -272,6 +244,12 @@ TEST_F(FontmakeTest, BadInputLeavesTheFolderAsItWas) {
     std::string f24 = font_file("f24.bdf", font24());
     std::string latin = font_file("latin.bdf", latin24());
     std::string no_codes = font_file("none.bdf", no_stored_codes);
+    BdfFont greek = latin24();  // a Latin font with characters of GB2312 rows 6 and 7, but no hanzi
+    greek.registry = "ISO10646";
+    greek.glyphs.push_back({0x3B1, {"##", "##"}, 0, 0, 12});  // α, GB2312 A6C1
+    greek.glyphs.push_back({0x42F, {"##", "##"}, 0, 0, 12});  // Я, GB2312 A7B1
+    std::string greek_file = font_file("greek.bdf", greek);
+    std::string bomb = gzip_of_zeros(fontmake::max_font_bytes + 1);
 
     struct Case {
         const char* name;
@@ -283,6 +261,11 @@ TEST_F(FontmakeTest, BadInputLeavesTheFolderAsItWas) {
         {"a folder", {"--ziku", dir.path()}, "is a folder"},
         {"not a font", {"--ziku", text_file}, "notes.txt: not a font file"},
         {"a Latin font as source", {"--ziku24", latin}, "has no GB2312 characters"},
+        {"a Latin font with Greek, for ziku", {"--ziku", greek_file}, "has no Chinese characters (only 2 GB2312 symbols)"},
+        {"a Latin font with Greek, for ziku.ext", {"--ext16", greek_file}, "has no Chinese characters"},
+        {"a Latin font, for ziku24.ext", {"--ext24", latin}, "has no Chinese characters"},
+        {"nothing beyond the records", {"--ext24", f24}, "has no characters beyond those of the GB2312 records"},
+        {"a gzip bomb", {"--ziku", bomb}, "more than 256 MB once unpacked"},
         {"only codes without records", {"--ziku", no_codes}, "has no GB2312 characters"},
         {"24-dot glyphs in 16-dot cells", {"--ziku", f24}, "the glyph of A3E9 is 20 by 2 dots, larger than the 16-dot cell"},
         {"no 20-dot size", {"--ziku24", f24, "--pixels", "20"}, "has no 20-dot size (it has 24)"},
@@ -315,6 +298,91 @@ TEST_F(FontmakeTest, MissingOutputFolderIsAFailureThatCreatesNothing) {
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"f16.bdf"});
 }
 
+// ziku24.1 and ziku24.2 are replaced both or neither. A folder standing
+// where one of them goes makes its rename fail, for root too; when that
+// is ziku24.2, ziku24.1 has been replaced already and must be put back.
+TEST_F(FontmakeTest, Ziku24PairIsReplacedWholeOrNotAtAll) {
+    std::string f24 = font_file("f24.bdf", font24());
+    struct Case {
+        const char* name;
+        const char* folder;  // the target that is a folder
+        bool older_first;    // whether an older ziku24.1 is there
+    };
+    const Case cases[] = {
+        {"ziku24.2 a folder, an older ziku24.1", "ziku24.2", true},
+        {"ziku24.2 a folder, no older ziku24.1", "ziku24.2", false},
+        {"ziku24.1 a folder", "ziku24.1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out = dir.file(std::string("out-") + c.folder + (c.older_first ? "-old" : ""));
+        mkdir(out.c_str(), 0755);
+        std::string blocked = out + "/" + c.folder;
+        mkdir(blocked.c_str(), 0755);
+        write_bytes(blocked + "/inside", "kept");
+        if (c.older_first) write_bytes(out + "/ziku24.1", "old ziku24.1");
+        std::vector<std::string> before = names_in(out);
+
+        RunResult result = run_fontmake({"--ziku24", f24, "--out", out});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "fontmake: cannot write " + blocked + ": Is a directory; nothing was replaced\n");
+        EXPECT_EQ(names_in(out), before);
+        EXPECT_EQ(read_bytes(blocked + "/inside"), "kept");
+        if (c.older_first) {
+            EXPECT_TRUE(read_bytes(out + "/ziku24.1") == "old ziku24.1") << "ziku24.1 was replaced";
+        }
+    }
+
+    // Once the way is clear, both are replaced and nothing else is left.
+    std::string out = dir.file("out-ziku24.2-old");
+    std::filesystem::remove_all(out + "/ziku24.2");
+    write_bytes(out + "/ziku24.2", "old ziku24.2");
+    ASSERT_EQ(run_fontmake({"--ziku24", f24, "--out", out}).status, 0);
+    EXPECT_EQ(names_in(out), (std::vector<std::string>{"ziku24.1", "ziku24.2"}));
+    EXPECT_EQ(read_bytes(out + "/ziku24.1").size(), 318096u);
+    EXPECT_EQ(read_bytes(out + "/ziku24.2").size(), 216576u);
+}
+
+// Without --pixels an outline font is taken at the largest size, up to the
+// cell, at which every glyph fits: one more pixel and some glyph is too
+// large. Debian's fonts-arphic-uming serves; the test is skipped without it.
+TEST_F(FontmakeTest, OutlineFontIsTakenAtTheLargestSizeThatFits) {
+    const std::string uming = "/usr/share/fonts/truetype/arphic/uming.ttc";
+    if (!testing_support::path_exists(uming)) GTEST_SKIP() << uming << " is missing (fonts-arphic-uming)";
+    struct Case {
+        const char* option;
+        int cell;
+        const char* file;
+    };
+    const Case cases[] = {{"--ziku", 16, "ziku"}, {"--ziku24", 24, "ziku24.1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        std::string automatic = dir.file(std::string("auto") + c.option);
+        mkdir(automatic.c_str(), 0755);
+        RunResult result = run_fontmake({c.option, uming, "--out", automatic});
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::string marker = " at ";
+        std::size_t at = result.out.find(uming + marker);
+        ASSERT_NE(at, std::string::npos) << result.out;
+        int pixels = std::stoi(result.out.substr(at + uming.size() + marker.size()));
+        EXPECT_LE(pixels, c.cell);
+        EXPECT_GE(pixels, c.cell - 3) << "the hanzi would print small";
+        EXPECT_NE(result.out.find("glyphs for 7305 of the 7306 GB2312 characters"), std::string::npos)
+            << result.out;
+
+        std::string chosen = dir.file(std::string("chosen") + c.option);
+        mkdir(chosen.c_str(), 0755);
+        ASSERT_EQ(run_fontmake({c.option, uming, "--pixels", std::to_string(pixels), "--out", chosen}).status, 0);
+        EXPECT_TRUE(read_bytes(automatic + "/" + c.file) == read_bytes(chosen + "/" + c.file));
+        if (pixels < c.cell) {
+            RunResult larger = run_fontmake({c.option, uming, "--pixels", std::to_string(pixels + 1), "--out", chosen});
+            EXPECT_EQ(larger.status, 1);
+            EXPECT_NE(larger.err.find("larger than the"), std::string::npos) << larger.err;
+        }
+    }
+}
+
 TEST(FontmakeCommandLine, WrongCommandLinesGiveStatusTwoAndOneLine) {
     const std::vector<std::vector<std::string>> cases = {
         {},
@@ -327,6 +395,9 @@ TEST(FontmakeCommandLine, WrongCommandLinesGiveStatusTwoAndOneLine) {
         {"--ziku24", "a.bdf", "--pixels", "25"},
         {"--ziku24", "a.bdf", "--pixels", "12x"},
         {"--ziku", "a.bdf", "--latin", "l.bdf"},
+        {"--ext16", "a.bdf", "--ziku", "b.bdf"},
+        {"--ext16", "a.bdf", "--pixels", "17"},
+        {"--ext24", "a.bdf", "--latin", "l.bdf"},
     };
     for (const auto& args : cases) {
         RunResult result = run_fontmake(args);

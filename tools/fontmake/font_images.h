@@ -23,14 +23,19 @@ struct FontFile {
 
 /// What the making of a font noticed without failing.
 struct MakeNotes {
-    std::string narrowed;  ///< ASCII characters narrowed to fit their columns
+    std::string narrowed;              ///< ASCII characters narrowed to fit their columns
+    int gb2312_cells = 0;              ///< stored GB2312 characters that got a glyph
+    int extension_characters = 0;      ///< characters written to an extension font
+    int gb2312_rows_8_9 = 0;           ///< of those, characters of GB2312 rows 8 and 9
+    std::vector<char32_t> shrunk;      ///< drawn at a smaller size to fit the cell
+    std::vector<char32_t> left_out;    ///< too large for the cell even so; not written
 };
 
 /// Makes ziku from a source opened for 16-dot cells with GB2312 codes
 /// chosen: record glyph_index(lead, trail) of every stored pair, blank where
 /// the source has no glyph. False, with error set, when a glyph is larger
 /// than the cell.
-bool make_ziku(GlyphSource& source, std::vector<FontFile>& files, std::string& error);
+bool make_ziku(GlyphSource& source, std::vector<FontFile>& files, MakeNotes& notes, std::string& error);
 
 /// Makes ziku24.1 and ziku24.2 from a source opened for 24-dot cells, split
 /// at record 4418. The row of lead byte 0xA3 is fitted to
@@ -40,5 +45,25 @@ bool make_ziku(GlyphSource& source, std::vector<FontFile>& files, std::string& e
 /// error set, when a glyph is larger than the cell.
 bool make_ziku24(GlyphSource& source, GlyphSource* latin, std::vector<FontFile>& files, MakeNotes& notes,
                  std::string& error);
+
+/// True for the characters an extension font holds: every character
+/// except ASCII and the C0 and C1 controls, those with a GB2312 code that
+/// has a record (rows 1 to 7 and 16 to 87), surrogates, private-use codes
+/// and noncharacters.
+bool is_extension_character(char32_t character);
+
+/// Characters of the GB2312 cells that have records (7306 of 7426).
+int stored_gb2312_characters();
+/// Characters of GB2312 rows 8 and 9 (pinyin, bopomofo, box drawing).
+int gb2312_rows_8_9_characters();
+
+/// Makes an extension font (common/extension_font_format.h) of `dots`, 24
+/// or 16, from a source opened for cells of that size with Unicode lookup
+/// chosen: every extension character the source has a glyph for, ascending,
+/// records as in ziku24.1 (24) or ziku (16). Glyphs too large for the cell
+/// are shrunk (outline fonts) or left out (bitmap fonts), and noted. False,
+/// with error set, when the source holds no extension character.
+bool make_extension_font(GlyphSource& source, int dots, std::vector<FontFile>& files, MakeNotes& notes,
+                         std::string& error);
 
 }  // namespace fontmake

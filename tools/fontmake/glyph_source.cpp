@@ -1,13 +1,13 @@
 #include "glyph_source.h"
 
 #include "gb2312.h"
+#include "gb2312_unicode.h"
 #include "options.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BDF_H
 
-#include <iconv.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
@@ -26,43 +26,19 @@ enum class CodeForm {
     none,
     gb2312_gl,  ///< GB2312 row and cell from 0x21: 0x2121 to 0x777E
     gb2312_gr,  ///< the same with the high bits set: 0xA1A1 to 0xF7FE
-    unicode,    ///< Unicode, through the GB2312 to Unicode table
+    unicode,    ///< Unicode, through the GB2312 to Unicode table for pairs
     direct,     ///< the code itself (ASCII in a font of its own encoding)
 };
 
-/// Unicode of every stored GB2312 cell, by glyph_index; 0 where the system's
-/// converter knows no character. Empty when no converter is available.
-std::vector<std::uint32_t> gb2312_unicode_table() {
-    iconv_t converter = iconv_open("UTF-32LE", "GB2312");
-    if (converter == reinterpret_cast<iconv_t>(-1)) return {};
-    std::vector<std::uint32_t> table(common::glyph_records, 0);
-    for (int lead = 0xA1; lead <= 0xF7; ++lead) {
-        for (int trail = 0xA1; trail <= 0xFE; ++trail) {
-            if (!common::has_record(lead, trail)) continue;
-            char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-            unsigned char out[8] = {};
-            char* in_at = in;
-            char* out_at = reinterpret_cast<char*>(out);
-            std::size_t in_left = sizeof in;
-            std::size_t out_left = sizeof out;
-            iconv(converter, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(converter, &in_at, &in_left, &out_at, &out_left) != static_cast<std::size_t>(-1) &&
-                in_left == 0 && out_left == sizeof out - 4) {
-                table[common::glyph_index(lead, trail)] =
-                    out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<std::uint32_t>(out[3]) << 24);
-            }
-        }
-    }
-    iconv_close(converter);
-    return table;
-}
-
-/// Largest font file taken, after decompression.
-constexpr std::size_t max_font_bytes = std::size_t(1) << 30;
+/// Which glyphs the last use_*() call chose, and so which ones
+/// choose_size() fits into the cell.
+enum class Lookup { none, gb2312, ascii, characters };
 
 /// Reads a whole font file, decompressing it when it is gzipped (FreeType
 /// unpacks gzipped PCF fonts but not gzipped BDF ones, so every file is read
-/// this one way). False, with error set, when it cannot be read.
+/// this one way). False, with error set, when it cannot be read or unpacks
+/// to more than max_font_bytes; reading stops there, so a small file that
+/// unpacks without end costs no more memory than the bound.
 bool read_font_file(const std::string& path, std::vector<unsigned char>& data, std::string& error) {
     errno = 0;
     gzFile file = gzopen(path.c_str(), "rb");
@@ -75,7 +51,8 @@ bool read_font_file(const std::string& path, std::vector<unsigned char>& data, s
     while ((got = gzread(file, chunk, sizeof chunk)) > 0) {
         if (data.size() + static_cast<std::size_t>(got) > max_font_bytes) {
             gzclose(file);
-            error = path + ": too large for a font file";
+            error = path + ": more than " + std::to_string(max_font_bytes >> 20) +
+                    " MB once unpacked, far larger than any font; refused";
             return false;
         }
         data.insert(data.end(), chunk, chunk + got);
@@ -101,18 +78,44 @@ void for_each_stored_pair(F f) {
     }
 }
 
+/// Calls f(lead, trail) for every pair of the GB2312 grid, stored or not.
+template <typename F>
+void for_each_pair(F f) {
+    for (int lead = 0xA1; lead <= 0xFE; ++lead) {
+        for (int trail = 0xA1; trail <= 0xFE; ++trail) f(lead, trail);
+    }
+}
+
+/// Lead bytes of the hanzi rows, 16 to 87.
+constexpr int first_hanzi_lead = 0xB0;
+
+/// True for a character whose GB2312 code has a record.
+bool has_gb2312_record(char32_t c) {
+    int code = common::unicode_to_gb2312(c);
+    return code != 0 && common::has_record(code >> 8, code & 0xFF);
+}
+
 }  // namespace
+
+bool is_ideograph(char32_t c) {
+    return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0x20000 && c <= 0x3FFFF);
+}
 
 struct GlyphSource::Impl {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     std::vector<unsigned char> data;  ///< the font file, for as long as the face lives
     std::string path;
-    int cell = 0;      ///< dots per side of the cells drawn
-    int baseline = 0;  ///< dot rows of the cell above the baseline
+    int cell = 0;          ///< dots per side of the cells drawn
+    int asked_pixels = 0;  ///< the size asked for; 0: choose_size() finds it
+    int pixels = 0;        ///< the size chosen
+    int baseline = 0;      ///< dot rows of the cell above the baseline
+    Lookup lookup = Lookup::none;
     CodeForm gb2312_form = CodeForm::none;
     CodeForm ascii_form = CodeForm::none;
-    std::vector<std::uint32_t> unicode_of;  ///< by glyph_index, for CodeForm::unicode
+    CodeForm character_form = CodeForm::none;
+    std::vector<char32_t> characters;  ///< with Lookup::characters
     InkSize ink;
 
     ~Impl() {
@@ -120,27 +123,31 @@ struct GlyphSource::Impl {
         if (library) FT_Done_FreeType(library);
     }
 
-    bool choose_size(int pixels, std::string& error);
+    bool set_asked_size(std::string& error);
+    bool set_outline_size(int size);
+    bool fit_outline_size(std::string& error);
+    bool fit_bitmap_size();
+    bool fits_cell(const std::vector<FT_ULong>& codes);
+    std::vector<FT_ULong> codes_to_fit() const;
     void find_baseline();
     FT_ULong gb2312_code(int lead, int trail) const;
+    FT_ULong character_code(char32_t character) const;
     DrawResult draw_code(FT_ULong code, GlyphCell& cell_out);
-    int count_gb2312_glyphs() const;
+    int count_gb2312_glyphs(int first_lead) const;
+    bool choose_gb2312_form();
 };
 
 GlyphSource::GlyphSource(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlyphSource::~GlyphSource() = default;
 
 /*
- * Outline fonts are rendered at `pixels` (the cell size unless chosen).
- * Bitmap fonts have fixed sizes: with `pixels` chosen, the size of that
- * height; otherwise the size of the cell's height, else the largest one
- * below it, else the smallest (whose glyphs then prove too large).
+ * Outline fonts are rendered at the size asked for. Bitmap fonts have fixed
+ * sizes: the one of that height (or of that many pixels per em).
  */
-bool GlyphSource::Impl::choose_size(int pixels, std::string& error) {
+bool GlyphSource::Impl::set_asked_size(std::string& error) {
     if (FT_IS_SCALABLE(face)) {
-        int size = pixels > 0 ? pixels : cell;
-        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) {
-            error = path + ": cannot be rendered at " + std::to_string(size) + " pixels";
+        if (!set_outline_size(asked_pixels)) {
+            error = path + ": cannot be rendered at " + std::to_string(asked_pixels) + " pixels";
             return false;
         }
         return true;
@@ -151,39 +158,123 @@ bool GlyphSource::Impl::choose_size(int pixels, std::string& error) {
     }
     auto height = [&](int i) { return static_cast<int>(face->available_sizes[i].height); };
     auto ppem = [&](int i) { return static_cast<int>((face->available_sizes[i].y_ppem + 32) >> 6); };
+    int chosen = -1;
     std::string sizes;
     for (int i = 0; i < face->num_fixed_sizes; ++i) {
         sizes += (i == 0 ? "" : ", ") + std::to_string(height(i));
-    }
-    int chosen = -1;
-    if (pixels > 0) {
-        for (int i = 0; i < face->num_fixed_sizes; ++i) {
-            if (height(i) == pixels || ppem(i) == pixels) chosen = i;
-        }
-    } else {
-        for (int i = 0; i < face->num_fixed_sizes; ++i) {
-            if (height(i) == cell) chosen = i;
-        }
-        if (chosen < 0) {
-            for (int i = 0; i < face->num_fixed_sizes; ++i) {
-                if (height(i) < cell && (chosen < 0 || height(i) > height(chosen))) chosen = i;
-            }
-        }
-        if (chosen < 0) {
-            for (int i = 0; i < face->num_fixed_sizes; ++i) {
-                if (chosen < 0 || height(i) < height(chosen)) chosen = i;
-            }
-        }
+        if (height(i) == asked_pixels || ppem(i) == asked_pixels) chosen = i;
     }
     if (chosen < 0) {
-        error = path + ": the font has no " + std::to_string(pixels) + "-dot size (it has " + sizes + ")";
+        error = path + ": the font has no " + std::to_string(asked_pixels) + "-dot size (it has " + sizes + ")";
         return false;
     }
     if (FT_Select_Size(face, chosen) != 0) {
         error = path + ": cannot select its " + std::to_string(height(chosen)) + "-dot size";
         return false;
     }
+    pixels = height(chosen);
     return true;
+}
+
+bool GlyphSource::Impl::set_outline_size(int size) {
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) return false;
+    pixels = size;
+    return true;
+}
+
+/// The font codes of the glyphs that must fit the cell: see choose_size().
+std::vector<FT_ULong> GlyphSource::Impl::codes_to_fit() const {
+    std::vector<FT_ULong> codes;
+    switch (lookup) {
+    case Lookup::gb2312:
+        for_each_stored_pair([&](int lead, int trail) { codes.push_back(gb2312_code(lead, trail)); });
+        break;
+    case Lookup::ascii:
+        for (FT_ULong code = 0x21; code <= 0x7E && ascii_form != CodeForm::none; ++code) codes.push_back(code);
+        break;
+    case Lookup::characters:
+        for (char32_t c : characters) {
+            if (is_ideograph(c) && has_gb2312_record(c)) codes.push_back(character_code(c));
+        }
+        if (codes.empty()) {
+            for (char32_t c : characters) {
+                if (is_ideograph(c)) codes.push_back(character_code(c));
+            }
+        }
+        break;
+    case Lookup::none:
+        break;
+    }
+    codes.erase(std::remove_if(codes.begin(), codes.end(),
+                               [&](FT_ULong code) { return code == 0 || FT_Get_Char_Index(face, code) == 0; }),
+                codes.end());
+    return codes;
+}
+
+/// True when no glyph of codes is larger than the cell at the current size.
+bool GlyphSource::Impl::fits_cell(const std::vector<FT_ULong>& codes) {
+    GlyphCell scratch;
+    for (FT_ULong code : codes) {
+        if (draw_code(code, scratch) == DrawResult::too_large) return false;
+    }
+    return true;
+}
+
+/*
+ * From the cell's size down: the first size at which every glyph fits is
+ * the largest (glyphs grow with the size, give or take a dot of hinting).
+ * A size that fails usually fails within a few glyphs, so the search costs
+ * about one pass over the glyphs. Below half the cell the glyphs would
+ * print too small to read: the font is refused instead.
+ */
+bool GlyphSource::Impl::fit_outline_size(std::string& error) {
+    std::vector<FT_ULong> codes = codes_to_fit();
+    int smallest = std::max(1, cell / 2);
+    for (int size = cell; size >= smallest; --size) {
+        if (!set_outline_size(size)) continue;
+        find_baseline();
+        if (fits_cell(codes)) return true;
+    }
+    error = path + ": its glyphs are larger than the " + std::to_string(cell) + "-dot cell even at " +
+            std::to_string(smallest) + " pixels";
+    return false;
+}
+
+/*
+ * A bitmap font offers its own sizes: the tallest whose glyphs fit the cell
+ * (a font of one size needs no trial), else the smallest, whose glyphs then
+ * prove too large where they are drawn.
+ */
+bool GlyphSource::Impl::fit_bitmap_size() {
+    auto height = [&](int i) { return static_cast<int>(face->available_sizes[i].height); };
+    std::vector<int> order;
+    for (int i = 0; i < face->num_fixed_sizes; ++i) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return height(a) > height(b); });
+    std::vector<FT_ULong> codes;
+    if (order.size() > 1) codes = codes_to_fit();
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        bool last = k + 1 == order.size();
+        if (FT_Select_Size(face, order[k]) != 0) continue;
+        pixels = height(order[k]);
+        find_baseline();
+        if (last || fits_cell(codes)) return true;
+    }
+    return false;
+}
+
+bool GlyphSource::choose_size(std::string& error) {
+    Impl& s = *impl_;
+    bool chosen = false;
+    if (s.asked_pixels > 0) {
+        chosen = s.set_asked_size(error);
+    } else if (FT_IS_SCALABLE(s.face)) {
+        chosen = s.fit_outline_size(error);
+    } else {
+        chosen = s.fit_bitmap_size();
+        if (!chosen) error = s.path + ": the font has no size to draw from";
+    }
+    if (chosen) s.find_baseline();
+    return chosen;
 }
 
 /*
@@ -221,6 +312,7 @@ std::unique_ptr<GlyphSource> GlyphSource::open(const std::string& path, int cell
     auto impl = std::make_unique<Impl>();
     impl->path = path;
     impl->cell = cell_size;
+    impl->asked_pixels = pixels;
     if (FT_Init_FreeType(&impl->library) != 0) {
         impl->library = nullptr;
         error = "cannot start the FreeType library";
@@ -233,8 +325,10 @@ std::unique_ptr<GlyphSource> GlyphSource::open(const std::string& path, int cell
         error = path + ": not a font file (neither a BDF or PCF bitmap font nor an outline font)";
         return nullptr;
     }
-    if (!impl->choose_size(pixels, error)) return nullptr;
-    impl->find_baseline();
+    if (!FT_IS_SCALABLE(impl->face) && impl->face->num_fixed_sizes <= 0) {
+        error = path + ": the font has no size to draw from";
+        return nullptr;
+    }
     return std::unique_ptr<GlyphSource>(new GlyphSource(std::move(impl)));
 }
 
@@ -245,15 +339,28 @@ FT_ULong GlyphSource::Impl::gb2312_code(int lead, int trail) const {
     case CodeForm::gb2312_gr:
         return static_cast<FT_ULong>((lead << 8) | trail);
     case CodeForm::unicode:
-        return unicode_of[common::glyph_index(lead, trail)];
+        return common::gb2312_to_unicode(lead, trail);
     default:
         return 0;
     }
 }
 
-int GlyphSource::Impl::count_gb2312_glyphs() const {
+/// The font's code of a character with Unicode lookup; 0 when it has none.
+FT_ULong GlyphSource::Impl::character_code(char32_t character) const {
+    if (character_form == CodeForm::unicode) return character;
+    if (character_form != CodeForm::gb2312_gl && character_form != CodeForm::gb2312_gr) return 0;
+    int code = common::unicode_to_gb2312(character);
+    if (code == 0) return 0;
+    int lead = code >> 8, trail = code & 0xFF;
+    return character_form == CodeForm::gb2312_gl ? static_cast<FT_ULong>(((lead - 0x80) << 8) | (trail - 0x80))
+                                                 : static_cast<FT_ULong>(code);
+}
+
+/// Stored pairs from lead byte first_lead on that have a glyph.
+int GlyphSource::Impl::count_gb2312_glyphs(int first_lead) const {
     int found = 0;
     for_each_stored_pair([&](int lead, int trail) {
+        if (lead < first_lead) return;
         FT_ULong code = gb2312_code(lead, trail);
         if (code != 0 && FT_Get_Char_Index(face, code) != 0) ++found;
     });
@@ -263,39 +370,51 @@ int GlyphSource::Impl::count_gb2312_glyphs() const {
 /*
  * Fonts of the GB2312 registry (BDF and PCF fonts say so in their charset
  * properties) are looked up by their own codes, in whichever of the two
- * usual forms finds more glyphs. Others go through a GB2312 charmap of
- * their own when they have one, else through Unicode.
+ * usual forms finds more glyphs; fonts with a GB2312 charmap of their own
+ * by its codes. False for other fonts.
+ */
+bool GlyphSource::Impl::choose_gb2312_form() {
+    const char* encoding = nullptr;
+    const char* registry = nullptr;
+    bool gb2312_registry = FT_Get_BDF_Charset_ID(face, &encoding, &registry) == 0 && registry &&
+                           common::starts_with_ignoring_case(registry, "GB2312");
+    if (gb2312_registry && face->num_charmaps > 0) {
+        FT_Set_Charmap(face, face->charmaps[0]);
+        gb2312_form = CodeForm::gb2312_gl;
+        int found_gl = count_gb2312_glyphs(0xA1);
+        gb2312_form = CodeForm::gb2312_gr;
+        int found_gr = count_gb2312_glyphs(0xA1);
+        if (found_gl >= found_gr) gb2312_form = CodeForm::gb2312_gl;
+        return true;
+    }
+    if (FT_Select_Charmap(face, FT_ENCODING_PRC) == 0) {
+        gb2312_form = CodeForm::gb2312_gr;
+        return true;
+    }
+    return false;
+}
+
+/*
+ * GB2312 lookup goes through the font's GB2312 codes when it has them,
+ * else through Unicode. A font whose stored cells are all symbols (a Latin
+ * font with Greek and Cyrillic, say) is no Chinese font and is refused.
  */
 bool GlyphSource::use_gb2312_codes(std::string& error) {
     Impl& s = *impl_;
-    const char* encoding = nullptr;
-    const char* registry = nullptr;
-    bool gb2312_registry = FT_Get_BDF_Charset_ID(s.face, &encoding, &registry) == 0 && registry &&
-                           common::starts_with_ignoring_case(registry, "GB2312");
-    int found = 0;
-    if (gb2312_registry && s.face->num_charmaps > 0) {
-        FT_Set_Charmap(s.face, s.face->charmaps[0]);
-        s.gb2312_form = CodeForm::gb2312_gl;
-        int found_gl = s.count_gb2312_glyphs();
-        s.gb2312_form = CodeForm::gb2312_gr;
-        int found_gr = s.count_gb2312_glyphs();
-        if (found_gl >= found_gr) s.gb2312_form = CodeForm::gb2312_gl;
-        found = std::max(found_gl, found_gr);
-    } else if (FT_Select_Charmap(s.face, FT_ENCODING_PRC) == 0) {
-        s.gb2312_form = CodeForm::gb2312_gr;
-        found = s.count_gb2312_glyphs();
-    } else if (FT_Select_Charmap(s.face, FT_ENCODING_UNICODE) == 0) {
-        s.unicode_of = gb2312_unicode_table();
-        if (s.unicode_of.empty()) {
-            error = s.path + ": the system has no GB2312 to Unicode converter (iconv) for this font";
-            return false;
-        }
+    s.lookup = Lookup::gb2312;
+    if (!s.choose_gb2312_form() && FT_Select_Charmap(s.face, FT_ENCODING_UNICODE) == 0) {
         s.gb2312_form = CodeForm::unicode;
-        found = s.count_gb2312_glyphs();
     }
+    int found = s.gb2312_form == CodeForm::none ? 0 : s.count_gb2312_glyphs(0xA1);
     if (found == 0) {
         s.gb2312_form = CodeForm::none;
         error = s.path + ": the font has no GB2312 characters";
+        return false;
+    }
+    if (s.count_gb2312_glyphs(first_hanzi_lead) == 0) {
+        s.gb2312_form = CodeForm::none;
+        error = s.path + ": the font has no Chinese characters (only " + std::to_string(found) +
+                " GB2312 symbols)";
         return false;
     }
     return true;
@@ -303,6 +422,7 @@ bool GlyphSource::use_gb2312_codes(std::string& error) {
 
 bool GlyphSource::use_ascii_codes(std::string& error) {
     Impl& s = *impl_;
+    s.lookup = Lookup::ascii;
     if (FT_Select_Charmap(s.face, FT_ENCODING_UNICODE) == 0) {
         s.ascii_form = CodeForm::unicode;
     } else if (s.face->num_charmaps > 0) {
@@ -316,6 +436,42 @@ bool GlyphSource::use_ascii_codes(std::string& error) {
     if (found == 0) {
         s.ascii_form = CodeForm::none;
         error = s.path + ": the font has no ASCII characters";
+        return false;
+    }
+    return true;
+}
+
+/*
+ * A font of GB2312 codes lists the characters of every pair of the grid it
+ * holds, rows 8 to 15 and 88 to 94 included.
+ */
+bool GlyphSource::use_unicode_characters(std::string& error) {
+    Impl& s = *impl_;
+    s.lookup = Lookup::characters;
+    s.characters.clear();
+    if (FT_Select_Charmap(s.face, FT_ENCODING_UNICODE) == 0) {
+        s.character_form = CodeForm::unicode;
+        FT_UInt index = 0;
+        for (FT_ULong c = FT_Get_First_Char(s.face, &index); index != 0; c = FT_Get_Next_Char(s.face, c, &index)) {
+            if (c <= 0x10FFFF) s.characters.push_back(static_cast<char32_t>(c));
+        }
+    } else if (s.choose_gb2312_form()) {
+        s.character_form = s.gb2312_form;
+        for_each_pair([&](int lead, int trail) {
+            FT_ULong code = s.gb2312_code(lead, trail);
+            char32_t c = common::gb2312_to_unicode(lead, trail);
+            if (c != 0 && FT_Get_Char_Index(s.face, code) != 0) s.characters.push_back(c);
+        });
+    } else {
+        error = s.path + ": the font has neither Unicode nor GB2312 character codes";
+        return false;
+    }
+    std::sort(s.characters.begin(), s.characters.end());
+    s.characters.erase(std::unique(s.characters.begin(), s.characters.end()), s.characters.end());
+    if (std::none_of(s.characters.begin(), s.characters.end(), is_ideograph)) {
+        s.characters.clear();
+        s.character_form = CodeForm::none;
+        error = s.path + ": the font has no Chinese characters";
         return false;
     }
     return true;
@@ -391,6 +547,35 @@ DrawResult GlyphSource::draw_gb2312(int lead, int trail, GlyphCell& cell) {
 DrawResult GlyphSource::draw_ascii(int code, GlyphCell& cell) {
     return impl_->draw_code(impl_->ascii_form == CodeForm::none ? 0 : static_cast<FT_ULong>(code), cell);
 }
+
+DrawResult GlyphSource::draw_character(char32_t character, GlyphCell& cell) {
+    return impl_->draw_code(impl_->character_code(character), cell);
+}
+
+/*
+ * The smaller sizes go down to a quarter of the cell; the glyph keeps the
+ * baseline of the chosen size, so a shrunk symbol still stands on the line.
+ */
+DrawResult GlyphSource::draw_character_to_fit(char32_t character, GlyphCell& cell, bool& shrunk) {
+    Impl& s = *impl_;
+    shrunk = false;
+    DrawResult result = draw_character(character, cell);
+    if (result != DrawResult::too_large || !FT_IS_SCALABLE(s.face)) return result;
+    int chosen = s.pixels;
+    InkSize full_ink = s.ink;
+    for (int size = chosen - 1; size >= std::max(1, s.cell / 4) && result == DrawResult::too_large; --size) {
+        if (FT_Set_Pixel_Sizes(s.face, 0, static_cast<FT_UInt>(size)) != 0) break;
+        result = draw_character(character, cell);
+    }
+    FT_Set_Pixel_Sizes(s.face, 0, static_cast<FT_UInt>(chosen));
+    shrunk = result == DrawResult::drawn;
+    if (result == DrawResult::too_large) s.ink = full_ink;
+    return result;
+}
+
+int GlyphSource::pixels() const { return impl_->pixels; }
+
+const std::vector<char32_t>& GlyphSource::characters() const { return impl_->characters; }
 
 InkSize GlyphSource::last_ink() const { return impl_->ink; }
 

@@ -5,12 +5,14 @@
 
 #include "glyph_cell.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fontmake {
 
-/// How a glyph came out of draw_gb2312() or draw_ascii().
+/// How a glyph came out of draw_gb2312(), draw_ascii() or draw_character().
 enum class DrawResult {
     drawn,      ///< the cell holds the glyph (perhaps blank, like a space)
     missing,    ///< the font has no glyph for the code; the cell is blank
@@ -23,13 +25,21 @@ struct InkSize {
     int height = 0;  ///< dot rows from the top dot to the bottom dot
 };
 
+/// Largest font file taken, once unpacked: far above any real font (the
+/// BDF form of a font covering all of Unicode's first plane is about 20 MB),
+/// so that a file that unpacks without end is refused early.
+inline constexpr std::size_t max_font_bytes = std::size_t{256} << 20;
+
+/// True for the CJK ideographs: the unified blocks with their extensions and
+/// the compatibility ideographs. A font holding none is not a Chinese font.
+bool is_ideograph(char32_t character);
+
 class GlyphSource {
 public:
     /// Opens the font at path for cells of cell_size dots. pixels is the
-    /// size to take: 0 takes the cell size (or, from a bitmap font without
-    /// that size, its largest size below it). Returns null and sets error to
-    /// one line when the file is missing, unreadable, not a font, or has no
-    /// size that serves.
+    /// size to take, or 0 to let choose_size() find it. Returns null and
+    /// sets error to one line when the file is missing, unreadable, larger
+    /// than max_font_bytes once unpacked, or not a font.
     static std::unique_ptr<GlyphSource> open(const std::string& path, int cell_size, int pixels,
                                              std::string& error);
     ~GlyphSource();
@@ -39,17 +49,47 @@ public:
     /// Chooses how GB2312 pairs are looked up: the font's own GB2312 codes
     /// (row and cell from 0x21, as 0x2121 or as 0xA1A1), or its Unicode
     /// characters. False, with error set, when none of the 7426 stored
-    /// GB2312 cells has a glyph that way.
+    /// GB2312 cells has a glyph that way, or none of the hanzi does.
     bool use_gb2312_codes(std::string& error);
     /// Chooses ASCII lookup (Unicode or the font's own codes). False, with
     /// error set, when none of the codes 0x21 to 0x7E has a glyph.
     bool use_ascii_codes(std::string& error);
+    /// Chooses lookup by Unicode character, for draw_character() and
+    /// characters(): the font's Unicode charmap, else its GB2312 codes.
+    /// False, with error set, when the font has neither or holds no CJK
+    /// ideograph.
+    bool use_unicode_characters(std::string& error);
+
+    /// Sets the size the glyphs are taken at, after the lookup is chosen.
+    /// With pixels given to open(), that size. Otherwise the largest size,
+    /// up to the cell, at which the glyphs that matter fit the cell: every
+    /// stored GB2312 cell with GB2312 lookup; with Unicode lookup the
+    /// ideographs that have a GB2312 record, so that the others print at
+    /// the size of the hanzi beside them (all ideographs when the font has
+    /// none of those); the ASCII glyphs with ASCII lookup. A bitmap font offers its
+    /// own sizes only (its smallest when none fits). False, with error set,
+    /// when there is no such size.
+    bool choose_size(std::string& error);
+    /// The size chosen, in pixels: an outline font's rendering size, a
+    /// bitmap font's height.
+    int pixels() const;
+
+    /// Every character with a glyph, by Unicode, ascending (with Unicode
+    /// lookup chosen; empty otherwise).
+    const std::vector<char32_t>& characters() const;
 
     /// Draws the glyph of a GB2312 pair (lead and trail bytes from 0xA1)
     /// into a blank cell, on the font's baseline.
     DrawResult draw_gb2312(int lead, int trail, GlyphCell& cell);
     /// Draws the glyph of an ASCII code into a blank cell, on the baseline.
     DrawResult draw_ascii(int code, GlyphCell& cell);
+    /// Draws the glyph of a Unicode character into a blank cell, on the
+    /// baseline, with Unicode lookup chosen.
+    DrawResult draw_character(char32_t character, GlyphCell& cell);
+    /// As draw_character(), but a glyph of an outline font that is too
+    /// large at the chosen size is drawn at the largest smaller size at
+    /// which it fits; shrunk tells whether it was.
+    DrawResult draw_character_to_fit(char32_t character, GlyphCell& cell, bool& shrunk);
 
     /// Ink size of the glyph last drawn (also when it was too large).
     InkSize last_ink() const;

@@ -1,5 +1,6 @@
 // fontmake: writes the system's font files (ziku, ziku24.1, ziku24.2) from
-// any GB2312 font that FreeType reads.
+// any GB2312 font that FreeType reads, and the extension fonts (ziku.ext,
+// ziku24.ext) from any Chinese font.
 #pragma once
 
 #include <iosfwd>
@@ -12,20 +13,22 @@ namespace fontmake {
 enum class FontKind {
     ziku,    ///< ziku: 16x16 dots by rows, for morvin9 and hzout
     ziku24,  ///< ziku24.1 and ziku24.2: 24x24 dots by columns, for morvin24
+    ext16,   ///< ziku.ext: characters beyond the GB2312 records, 16x16 dots by rows
+    ext24,   ///< ziku24.ext: the same, 24x24 dots by columns
 };
 
 /// The run's settings, from the command line.
 struct Settings {
     FontKind kind = FontKind::ziku;
-    std::string source;          ///< the GB2312 font to draw from
+    std::string source;          ///< the font to draw from
     std::string latin;           ///< Latin font for the ASCII row of ziku24; empty: none
-    int pixels = 0;              ///< size taken from the source, in dots; 0: the cell size
+    int pixels = 0;              ///< size taken from the source, in dots; 0: the largest that fits
     std::string out_dir = ".";   ///< folder the files are written into
 };
 
 /// Exit status when the files are written (and of --help).
 inline constexpr int success_status = 0;
-/// Exit status of a bad font or a failed write; nothing is left behind.
+/// Exit status of a bad font or a failed write; the older files stay.
 inline constexpr int failure_status = 1;
 /// Exit status of a wrong command line.
 inline constexpr int usage_status = 2;
