@@ -192,8 +192,24 @@ std::unique_ptr<BinaryFile> open_binary(const std::string& path) {
     return std::make_unique<FdBinaryFile>(fd);
 }
 
+/*
+ * "-" and "/dev/stdin" are the descriptor the program was given: opening
+ * /dev/stdin afresh would open a pipe anew, and wait for ever for a writer
+ * when the one that fed it has finished already.
+ */
 std::unique_ptr<BinaryFile> open_input(const std::string& path, std::string& reason) {
-    if (path == "-") return streamed_file(STDIN_FILENO, false);
+    if (path == "-" || path == "/dev/stdin") {
+        struct stat st {};
+        if (::fstat(STDIN_FILENO, &st) != 0) {
+            reason = std::strerror(errno);
+            return nullptr;
+        }
+        if (S_ISREG(st.st_mode)) {
+            int fd = ::dup(STDIN_FILENO);
+            if (fd >= 0) return std::make_unique<FdBinaryFile>(fd);
+        }
+        return streamed_file(STDIN_FILENO, false);
+    }
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         reason = errno == ENOENT ? "" : std::strerror(errno);

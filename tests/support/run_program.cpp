@@ -71,7 +71,8 @@ int wait_for_exit(pid_t pid, const std::function<void()>& while_waiting) {
 }
 
 ProgramOutcome run_program(const std::string& program, const std::string& folder,
-                           const std::vector<std::string>& args, const std::optional<std::string>& prn) {
+                           const std::vector<std::string>& args, const std::optional<std::string>& prn,
+                           const ProgramStreams& streams) {
     const ProgramLaunch launch(program, folder, args, prn);
     // The console goes to a file of its own, so a program that writes much
     // never waits on a pipe nobody reads yet.
@@ -81,11 +82,14 @@ ProgramOutcome run_program(const std::string& program, const std::string& folder
         ADD_FAILURE() << "no temporary file for the console";
         return o;
     }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> output(std::tmpfile(), std::fclose);
     const int console_fd = ::fileno(console.get());
+    const int output_fd = streams.output_apart && output ? ::fileno(output.get()) : console_fd;
+    const std::string input = streams.input;
     pid_t pid = ::fork();
     if (pid == 0) {
-        int in = ::open("/dev/null", O_RDONLY);
-        if (in < 0 || ::dup2(in, 0) < 0 || ::dup2(console_fd, 1) < 0 || ::dup2(console_fd, 2) < 0) ::_exit(126);
+        int in = ::open(input.c_str(), O_RDONLY);
+        if (in < 0 || ::dup2(in, 0) < 0 || ::dup2(output_fd, 1) < 0 || ::dup2(console_fd, 2) < 0) ::_exit(126);
         launch.exec();
     }
     if (pid < 0) {
@@ -94,6 +98,7 @@ ProgramOutcome run_program(const std::string& program, const std::string& folder
     }
     o.status = wait_for_exit(pid);
     o.console = read_from_start(console_fd);
+    if (output_fd != console_fd) o.standard_output = read_from_start(output_fd);
     if (prn && !prn->empty() && !prn->starts_with('|')) {
         const std::string file = prn->starts_with('/') ? *prn : folder + "/" + *prn;
         o.printer_opened = path_exists(file);

@@ -16,6 +16,15 @@ struct ProgramOutcome {
     std::string console;          ///< standard output and error, in the order written
     std::string printer;          ///< the bytes of the file PRN names; "" when none
     bool printer_opened = false;  ///< whether that file exists after the run
+    std::string standard_output;  ///< standard output alone, when asked for apart
+};
+
+/// How a run's standard streams are set up.
+struct ProgramStreams {
+    /// What standard input is opened from (a file, or a FIFO someone writes).
+    std::string input = "/dev/null";
+    /// Standard output goes to standard_output alone, not to the console.
+    bool output_apart = false;
 };
 
 /// A program's argv and environment, made before fork() so that the child
@@ -54,6 +63,7 @@ int wait_for_exit(pid_t pid, const std::function<void()>& while_waiting = {});
  * own file, which the caller reads itself).
  */
 ProgramOutcome run_program(const std::string& program, const std::string& folder,
-                           const std::vector<std::string>& args, const std::optional<std::string>& prn);
+                           const std::vector<std::string>& args, const std::optional<std::string>& prn,
+                           const ProgramStreams& streams = {});
 
 }  // namespace testing_support
