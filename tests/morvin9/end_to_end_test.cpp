@@ -92,6 +92,13 @@ TEST(Morvin9Program, RefusedStartsSendNothing) {
     }
 }
 
+/// True when a folder holds a work file of the making of ziku16.
+bool work_file_left(const std::string& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(morvin9::ziku16_work_name_start, 0) == 0) return true;
+    return false;
+}
+
 /// A copy of the built program in a folder of its own, next to a ziku, run
 /// from another folder that holds no ziku16.
 struct ProgramCopy {
@@ -115,7 +122,7 @@ std::string make_then_print(ProgramCopy& copy, const std::string& text) {
               "ziku16 does not exist, I am trying to make it\n\nziku16 is made, try to print again.");
     EXPECT_FALSE(making.printer_opened);
     EXPECT_EQ(fs::file_size(copy.home.file("ziku16")), 237632u);
-    EXPECT_FALSE(fs::exists(copy.home.file(morvin9::ziku16_work_name)));
+    EXPECT_FALSE(work_file_left(copy.home.path()));
 
     ProgramOutcome printing = run_program(copy.program, copy.work.path(), {"/np", "text"}, "out.prn");
     EXPECT_EQ(printing.status, 0) << printing.console;
@@ -139,7 +146,7 @@ TEST(Morvin9Program, ShortZikuIsNotConverted) {
     EXPECT_EQ(after_banner(o.console), "ziku16 does not exist, I am trying to make it\n"
                                        "\nziku is shorter than 237632 bytes, cannot make ziku16");
     EXPECT_FALSE(fs::exists(copy.home.file("ziku16")));
-    EXPECT_FALSE(fs::exists(copy.home.file(morvin9::ziku16_work_name)));
+    EXPECT_FALSE(work_file_left(copy.home.path()));
 }
 
 #ifdef MORVIN9_DEFAULT_ZIKU

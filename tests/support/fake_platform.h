@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ public:
     std::string printer;            ///< every printer byte, in order
     std::string console_text;       ///< everything written to the console
     std::vector<std::string> paths_asked;
+    std::string reports;            ///< every report() line, each ending in '\n'
+    std::vector<std::string> progress_shown;  ///< every show_progress() text, in order
+    std::vector<std::string> progress_ended;  ///< every end_progress() text, in order
+    /// What was done to files that are written, in order: "create P",
+    /// "sync P", "close P", "rename P Q", "remove P", "mkdir P".
+    std::vector<std::string> file_actions;
     int finished_status = -1;       ///< the status given to finish(), or -1
     int key_polls = 0;              ///< how often key_waiting() was called
 
@@ -33,6 +40,15 @@ public:
     std::string program = "/opt/morvin/bin/program";
     bool printer_broken = false;    ///< the printer fails from its first byte
     std::size_t memory_limit = static_cast<std::size_t>(-1);  ///< largest block allocate() gives
+    /// Directories (as the program names them: "" or ending in '/') where
+    /// no file can be created, with the reason given; create_directories()
+    /// fails for them too.
+    std::map<std::string, std::string> unwritable_directories;
+    bool disk_full = false;         ///< writes to files from create_unique_file() fail
+    bool sync_fails = false;        ///< their OutputFile::sync() fails
+    /// Called once a unique file has been created (its path as the program
+    /// names it), to play another process that acts meanwhile.
+    std::function<void(const std::string& path)> after_unique_file_created;
 
     /// Makes key be waiting from the poll-th call of key_waiting() on
     /// (1 = the first poll).
@@ -48,11 +64,17 @@ public:
     bool key_waiting() override;
     int read_key() override;
     void console(std::string_view text) override { console_text.append(text); }
+    void report(std::string_view text) override;
+    void show_progress(std::string_view text) override { progress_shown.emplace_back(text); }
+    void end_progress(std::string_view last_line) override { progress_ended.emplace_back(last_line); }
     bool file_readable(const std::string& path) override;
     std::unique_ptr<common::TextStream> open_text(const std::string& path) override;
     std::unique_ptr<common::BinaryFile> open_binary(const std::string& path) override;
     std::unique_ptr<common::OutputFile> create_file(const std::string& path) override;
-    bool rename_file(const std::string& from, const std::string& to) override;
+    std::unique_ptr<common::OutputFile> create_unique_file(const std::string& name_start, std::string& path,
+                                                           std::string& reason) override;
+    bool create_directories(const std::string& path) override;
+    bool rename_file(const std::string& from, const std::string& to, std::string& reason) override;
     bool remove_file(const std::string& path) override;
     std::unique_ptr<std::uint8_t[]> allocate(std::size_t count) override;
     std::optional<std::string> environment(const char* name) override;
