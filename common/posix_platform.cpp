@@ -15,7 +15,7 @@ PosixPlatform::PosixPlatform(int argc, char** argv) {
     if (argc > 1) text_file_ = argv[argc - 1];
 }
 
-PosixPlatform::~PosixPlatform() { keyboard_.restore(); }
+PosixPlatform::~PosixPlatform() = default;
 
 void PosixPlatform::printer_write(const std::uint8_t* data, std::size_t count) {
     if (!printer_) {
@@ -35,6 +35,7 @@ int PosixPlatform::read_key() { return keyboard_.read_key(); }
 void PosixPlatform::console(std::string_view text) {
     erase_progress();
     std::fwrite(text.data(), 1, text.size(), stdout);
+    if (!text.empty()) console_line_open_ = text.back() != '\n';
 }
 
 void PosixPlatform::write_error(std::string_view text) {
@@ -42,9 +43,17 @@ void PosixPlatform::write_error(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
+/*
+ * Most of the programs' own messages end without a line end. A line on
+ * standard error that follows one on the same terminal starts on a line of
+ * its own.
+ */
 void PosixPlatform::report(std::string_view text) {
     erase_progress();
-    write_error(program_name_ + ": " + std::string(text) + "\n");
+    std::string line = program_name_ + ": " + std::string(text) + "\n";
+    if (console_line_open_ && ::isatty(STDOUT_FILENO) && ::isatty(STDERR_FILENO)) line.insert(0, "\n");
+    console_line_open_ = false;
+    write_error(line);
 }
 
 /*
@@ -71,7 +80,7 @@ void PosixPlatform::erase_progress() {
 
 void PosixPlatform::end_progress(std::string_view last_line) {
     erase_progress();
-    if (!last_line.empty() && ::isatty(STDERR_FILENO)) write_error(program_name_ + ": " + std::string(last_line) + "\n");
+    if (!last_line.empty() && ::isatty(STDERR_FILENO)) report(last_line);
 }
 
 bool PosixPlatform::file_readable(const std::string& path) { return posix::file_readable(path); }
@@ -135,7 +144,7 @@ int PosixPlatform::finish(int status) {
     keyboard_.restore();
     std::fflush(stdout);
     if (!printed) {
-        std::fprintf(stderr, "%s: %s\n", program_name_.c_str(), printer_->error().c_str());
+        report(printer_->error());
         return failure_status;
     }
     return status;

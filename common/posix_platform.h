@@ -52,6 +52,7 @@ private:
     std::unique_ptr<PrinterSink> printer_;
     posix::Keyboard keyboard_;
     std::size_t progress_width_ = 0;  // characters of the progress line shown; 0 for none
+    bool console_line_open_ = false;  // the last console text ended without a line end
     bool finished_ = false;
 };
 
