@@ -157,9 +157,10 @@ public:
     // --- End -----------------------------------------------------------
     /// Ends the job: writes out the printer stream and closes it (also after
     /// Esc and failures, so what was sent is not lost), erases the progress,
-    /// restores the terminal, and returns the process's exit status: the given one, or
-    /// failure_status when the printer could not be opened or written, after
-    /// one line on standard error naming the destination and the reason.
+    /// restores the terminal, and returns the process's exit status: the
+    /// given one, or failure_status when the printer could not be opened or
+    /// written, after one line on standard error naming the destination and
+    /// the reason.
     virtual int finish(int status) = 0;
 };
 
