@@ -27,8 +27,9 @@ public:
     std::string reports;            ///< every report() line, each ending in '\n'
     std::vector<std::string> progress_shown;  ///< every show_progress() text, in order
     std::vector<std::string> progress_ended;  ///< every end_progress() text, in order
-    /// What was done to files that are written, in order: "create P",
-    /// "sync P", "close P", "rename P Q", "remove P", "mkdir P".
+    /// What was done to files that are written, in order: "create P" (by
+    /// create_unique_file), "sync P" and "close P" (of such a file),
+    /// "rename P Q", "remove P", "mkdir P".
     std::vector<std::string> file_actions;
     int finished_status = -1;       ///< the status given to finish(), or -1
     int key_polls = 0;              ///< how often key_waiting() was called
