@@ -5,10 +5,10 @@ namespace common {
 int end_of_job(Platform& platform, const std::string& text_file, TextStream& text, const WideGlyphs& glyphs,
                int status) {
     std::string summary = glyphs.summary();
-    if (!summary.empty()) platform.notice(summary);
+    if (!summary.empty()) platform.report(summary);
     std::string error = text.read_error();
     if (!error.empty()) {
-        platform.notice("cannot read " + (text_file == "-" ? std::string("standard input") : text_file) + ": " +
+        platform.report("cannot read " + (text_file == "-" ? std::string("standard input") : text_file) + ": " +
                         error + "; the text after that was not printed");
         return failure_status;
     }

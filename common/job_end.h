@@ -9,7 +9,7 @@
 namespace common {
 
 /*
- * Ends a job that read its text to the end (or stopped early): one notice
+ * Ends a job that read its text to the end (or stopped early): one report
  * for the characters printed as the substitute, and one for a read error of
  * the text, which makes the job a failure (status 255), since the rest of
  * the text was not printed. Returns the status to end with.

@@ -1,4 +1,4 @@
-// Reading a whole font file into one memory block.
+// Reading a font file into one memory block.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +13,9 @@ namespace common {
 /// Size of a paragraph, the unit in which font blocks are counted.
 inline constexpr std::size_t paragraph_size = 16;
 
-/// A whole file in memory: paragraphs() x 16 bytes, the file at offset 0 and
-/// zeros after it. The block always has at least one byte more than the file
-/// (a whole spare paragraph when the length is a multiple of 16).
+/// A font file in memory: paragraphs() x 16 bytes, the bytes read at offset 0
+/// and zeros after them. The block always has at least one byte more than
+/// what was read (a whole spare paragraph when that is a multiple of 16).
 class FontBlock {
 public:
     FontBlock() = default;
@@ -23,7 +23,8 @@ public:
 
     /// Number of 16-byte paragraphs in the block: file_length / 16 + 1.
     std::size_t paragraphs() const { return file_length_ / paragraph_size + 1; }
-    /// Length of the file that was read, in bytes.
+    /// Bytes read from the file: its length, or the format's length when
+    /// the file is longer.
     std::size_t file_length() const { return file_length_; }
     /// Start of the block.
     const std::uint8_t* data() const { return bytes_.get(); }
@@ -41,17 +42,25 @@ private:
     std::size_t file_length_ = 0;
 };
 
-/// The three results of load_whole_file. The numbers are those the callers
-/// test: below 10 is a failure.
+/// Longest file taken for a font, in bytes (1 MB). Every font format is far
+/// shorter (the longest, ziku24.1, is 318096 bytes); a longer file is no font
+/// of this system, and reading it whole could take any amount of memory.
+inline constexpr std::int64_t largest_font_file = 1 << 20;
+
+/// The results of load_whole_file. The numbers are those the callers test:
+/// below 10 is a failure.
 enum class LoadResult : int {
     cannot_open = 0,  ///< the file cannot be opened (tried first)
     no_memory = 1,    ///< no block of the file's size could be had
-    loaded = 10,      ///< the block holds the whole file
+    too_large = 2,    ///< the file is longer than largest_font_file
+    loaded = 10,      ///< the block holds the file, up to format_bytes
 };
 
-/// Reads the whole file at path into block. Large files are read whole; a
-/// short read leaves zeros where data was missing, as the block starts
-/// zero-filled.
-LoadResult load_whole_file(Platform& platform, const std::string& path, FontBlock& block);
+/// Reads the file at path into block: the whole file, or its first
+/// format_bytes bytes when it is longer (the records its format holds). A
+/// file longer than largest_font_file is refused before any memory is
+/// taken. A short read leaves zeros where data was missing, as the block
+/// starts zero-filled.
+LoadResult load_whole_file(Platform& platform, const std::string& path, std::size_t format_bytes, FontBlock& block);
 
 }  // namespace common

@@ -26,6 +26,9 @@ inline constexpr int failure_status = 255;
 inline constexpr int success_status = 0;
 /// Key code of Esc, which stops a job between print lines.
 inline constexpr int esc_key = 27;
+/// What read_key() gives for a key that sends an escape sequence (an arrow,
+/// a function key): a code of no character, so it never passes for Esc.
+inline constexpr int sequence_key = 0x100;
 
 /// Separator between the directories of PATH. The programs' directory
 /// search takes entries up to the next separator.
@@ -116,6 +119,9 @@ public:
     virtual ~OutputFile() = default;
     /// Writes count bytes; false once any write has failed.
     virtual bool write(const void* data, std::size_t count) = 0;
+    /// Writes out what is buffered and has the disk hold every byte written
+    /// so far (fsync); false if any write or the sync failed.
+    virtual bool sync() = 0;
     /// Writes out what is buffered and closes the file; false if any write,
     /// the flush or the close failed (a full disk shows here at the latest).
     virtual bool close() = 0;
@@ -135,9 +141,11 @@ public:
     virtual bool printer_failed() = 0;
 
     // --- Keyboard ------------------------------------------------------
-    /// True when a key is waiting (never when standard input is no terminal).
+    /// True when a key is waiting. Never when standard input is no
+    /// terminal, nor while the job runs in the terminal's background.
     virtual bool key_waiting() = 0;
-    /// Reads the waiting key without echo: its character code.
+    /// Reads the waiting key without echo: its character code, or
+    /// sequence_key for a whole escape sequence, which is read and dropped.
     virtual int read_key() = 0;
 
     // --- Console -------------------------------------------------------
@@ -145,10 +153,16 @@ public:
     /// output, or to standard error when the printer stream goes to
     /// standard output (PRN=-).
     virtual void console(std::string_view text) = 0;
-    /// Writes one line to standard error, after the program's name and ": "
-    /// and followed by a line end: warnings and reasons that the messages
-    /// above do not give.
-    virtual void notice(std::string_view line) = 0;
+    /// Writes one line to standard error: the program's name, ": ", text
+    /// and a line end. For what the programs say beyond their own messages.
+    virtual void report(std::string_view text) = 0;
+    /// Shows text ("page 12") as the job's progress on standard error, in
+    /// place of the progress shown before. Shown only while standard error
+    /// is a terminal and the job is in its foreground; finish() erases it.
+    virtual void show_progress(std::string_view text) = 0;
+    /// Erases the progress; a non-empty last_line then stays in its place
+    /// as a line of its own. Like the progress, only on a terminal.
+    virtual void end_progress(std::string_view last_line) = 0;
 
     // --- Files ---------------------------------------------------------
     /// True when the file exists and can be read (the access test).
@@ -163,8 +177,19 @@ public:
     virtual std::unique_ptr<BinaryFile> open_binary(const std::string& path) = 0;
     /// Creates or empties a file for binary writing; null when it cannot.
     virtual std::unique_ptr<OutputFile> create_file(const std::string& path) = 0;
-    /// Renames a file, replacing the target; false on failure.
-    virtual bool rename_file(const std::string& from, const std::string& to) = 0;
+    /// Creates a new, empty file for binary writing whose name is name_start
+    /// followed by six characters that no other file there has. It is made
+    /// exclusively: never an existing file, never through a symbolic link.
+    /// Its permissions are those of a file made with create_file. On success
+    /// path holds its name; otherwise null, and reason says why.
+    virtual std::unique_ptr<OutputFile> create_unique_file(const std::string& name_start, std::string& path,
+                                                           std::string& reason) = 0;
+    /// Creates a directory and any missing parents, each readable by the
+    /// user alone; true when the directory is there afterwards.
+    virtual bool create_directories(const std::string& path) = 0;
+    /// Renames a file, replacing the target; false on failure, and reason
+    /// then says why.
+    virtual bool rename_file(const std::string& from, const std::string& to, std::string& reason) = 0;
     /// Removes a file; false on failure.
     virtual bool remove_file(const std::string& path) = 0;
     /// A zero-filled block of count bytes, or null when memory runs out.
@@ -182,10 +207,11 @@ public:
 
     // --- End -----------------------------------------------------------
     /// Ends the job: writes out the printer stream and closes it (also after
-    /// Esc and failures, so what was sent is not lost), restores the
-    /// terminal, and returns the process's exit status: the given one, or
-    /// failure_status when the printer could not be opened or written, after
-    /// one line on standard error naming the destination and the reason.
+    /// Esc and failures, so what was sent is not lost), erases the progress,
+    /// restores the terminal, and returns the process's exit status: the
+    /// given one, or failure_status when the printer could not be opened or
+    /// written, after one line on standard error naming the destination and
+    /// the reason.
     virtual int finish(int status) = 0;
 };
 

@@ -143,6 +143,12 @@ public:
         return ok_;
     }
 
+    bool sync() override {
+        flush();
+        if (ok_ && ::fsync(fd_) != 0) ok_ = false;
+        return ok_;
+    }
+
     bool close() override {
         flush();
         if (fd_ >= 0 && ::close(fd_) != 0) ok_ = false;
@@ -235,8 +241,41 @@ std::unique_ptr<OutputFile> create_file(const std::string& path) {
     return std::make_unique<FdOutputFile>(fd);
 }
 
-bool rename_file(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+/*
+ * mkstemp opens with O_EXCL, so neither an existing file nor a symbolic link
+ * planted under the name is ever opened. It gives the file mode 0600; the
+ * file then gets the mode that open(2) with 0666 would have given it, as
+ * whoever reads it later may be another user.
+ */
+std::unique_ptr<OutputFile> create_unique_file(const std::string& name_start, std::string& path,
+                                               std::string& reason) {
+    std::string name = name_start + "XXXXXX";
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return nullptr;
+    }
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, static_cast<mode_t>(0666 & ~mask));
+    path = name;
+    return std::make_unique<FdOutputFile>(fd);
+}
+
+bool create_directories(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    std::size_t slash = trimmed.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !create_directories(trimmed.substr(0, slash))) return false;
+    return ::mkdir(trimmed.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool rename_file(const std::string& from, const std::string& to, std::string& reason) {
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    reason = std::strerror(errno);
+    return false;
 }
 
 bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }

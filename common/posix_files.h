@@ -26,8 +26,14 @@ std::unique_ptr<BinaryFile> streamed_file(int fd, bool close_fd);
 inline constexpr std::size_t streamed_keep_bytes = 1024 * 1024;
 /// Creates or empties path for writing; null when it cannot.
 std::unique_ptr<OutputFile> create_file(const std::string& path);
-/// rename(2), replacing the target.
-bool rename_file(const std::string& from, const std::string& to);
+/// A new file named name_start + six unique characters (mkstemp); path
+/// gets its name, reason the cause of a failure.
+std::unique_ptr<OutputFile> create_unique_file(const std::string& name_start, std::string& path,
+                                               std::string& reason);
+/// mkdir -p, new directories with mode 0700.
+bool create_directories(const std::string& path);
+/// rename(2), replacing the target; reason gets the cause of a failure.
+bool rename_file(const std::string& from, const std::string& to, std::string& reason);
 /// unlink(2).
 bool remove_file(const std::string& path);
 

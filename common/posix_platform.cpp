@@ -1,40 +1,13 @@
 #include "posix_platform.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include "posix_files.h"
 
 namespace common {
-
-namespace {
-
-// The terminal's settings as they were before the keyboard was first
-// polled. Kept where a signal handler can reach them.
-struct termios saved_terminal;
-volatile std::sig_atomic_t terminal_changed = 0;
-
-void restore_terminal() {
-    if (terminal_changed) {
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
-        terminal_changed = 0;
-    }
-}
-
-// SIGINT, SIGTERM and SIGHUP end the program as they would have, but with
-// the terminal given back its echo and line editing first.
-extern "C" void restore_terminal_and_reraise(int signal_number) {
-    restore_terminal();
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
-}
-
-}  // namespace
 
 PosixPlatform::PosixPlatform(int argc, char** argv) {
     argv0_ = argc > 0 ? argv[0] : "";
@@ -44,62 +17,70 @@ PosixPlatform::PosixPlatform(int argc, char** argv) {
     console_to_stderr_ = prn && std::string_view(prn) == standard_output_printer;
 }
 
-PosixPlatform::~PosixPlatform() { restore_terminal(); }
+PosixPlatform::~PosixPlatform() = default;
 
 void PosixPlatform::printer_write(const std::uint8_t* data, std::size_t count) {
-    if (!printer_) printer_ = std::make_unique<PrinterSink>(environment("PRN").value_or(""), text_file_);
+    if (!printer_) {
+        printer_ = std::make_unique<PrinterSink>(
+            environment("PRN").value_or(""), text_file_,
+            [this](const std::string& destination) { report("waiting for the printer " + destination + "..."); });
+    }
     printer_->write(data, count);
 }
 
 bool PosixPlatform::printer_failed() { return printer_ && printer_->failed(); }
 
-/*
- * The first poll puts a terminal into non-canonical mode without echo, so a
- * key is seen as soon as it is pressed and Esc does not show. Standard input
- * that is no terminal (a pipe, a file, /dev/null) never has a key waiting:
- * its bytes are not keys.
- */
-bool PosixPlatform::key_waiting() {
-    if (!keyboard_ready_) {
-        keyboard_ready_ = true;
-        keyboard_is_terminal_ = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved_terminal) == 0;
-        if (keyboard_is_terminal_) {
-            struct termios raw = saved_terminal;
-            raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-            raw.c_cc[VMIN] = 1;
-            raw.c_cc[VTIME] = 0;
-            std::signal(SIGINT, restore_terminal_and_reraise);
-            std::signal(SIGTERM, restore_terminal_and_reraise);
-            std::signal(SIGHUP, restore_terminal_and_reraise);
-            std::atexit(restore_terminal);
-            terminal_changed = 1;
-            ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-        }
-    }
-    if (!keyboard_is_terminal_) return false;
-    struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
-    return ::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN);
-}
+bool PosixPlatform::key_waiting() { return keyboard_.key_waiting(); }
 
-int PosixPlatform::read_key() {
-    unsigned char key = 0;
-    if (::read(STDIN_FILENO, &key, 1) != 1) return -1;
-    return key;
-}
+int PosixPlatform::read_key() { return keyboard_.read_key(); }
 
 void PosixPlatform::console(std::string_view text) {
+    erase_progress();
     std::fwrite(text.data(), 1, text.size(), console_to_stderr_ ? stderr : stdout);
     if (!text.empty()) console_line_open_ = text.back() != '\n';
 }
 
-/*
- * Several of the programs' own messages end without a line end; a notice
- * after one of them ends that line first, so it starts a line of its own.
- */
-void PosixPlatform::notice(std::string_view line) {
-    if (console_line_open_) console("\n");
+void PosixPlatform::write_error(std::string_view text) {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: %.*s\n", program_name_.c_str(), static_cast<int>(line.size()), line.data());
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+/*
+ * Most of the programs' own messages end without a line end. A line on
+ * standard error that follows one ends that message's line first, so it
+ * starts a line of its own wherever the two streams go.
+ */
+void PosixPlatform::report(std::string_view text) {
+    erase_progress();
+    if (console_line_open_) console("\n");
+    write_error(program_name_ + ": " + std::string(text) + "\n");
+}
+
+/*
+ * The progress line is rewritten in place: a carriage return, the text, and
+ * blanks over whatever the longer line before left. No terminal control
+ * sequences are used, so any terminal shows it. A job in the background
+ * shows none (it would write over the shell's line, and with "stty tostop"
+ * be stopped for it).
+ */
+void PosixPlatform::show_progress(std::string_view text) {
+    if (!::isatty(STDERR_FILENO) || !posix::in_foreground(STDERR_FILENO)) return;
+    const std::string line = program_name_ + ": " + std::string(text);
+    std::string out = "\r" + line;
+    if (line.size() < progress_width_) out += std::string(progress_width_ - line.size(), ' ') + "\r" + line;
+    progress_width_ = line.size();
+    write_error(out);
+}
+
+void PosixPlatform::erase_progress() {
+    if (progress_width_ == 0) return;
+    write_error("\r" + std::string(progress_width_, ' ') + "\r");
+    progress_width_ = 0;
+}
+
+void PosixPlatform::end_progress(std::string_view last_line) {
+    erase_progress();
+    if (!last_line.empty() && ::isatty(STDERR_FILENO)) report(last_line);
 }
 
 bool PosixPlatform::file_readable(const std::string& path) { return posix::file_readable(path); }
@@ -116,8 +97,15 @@ std::unique_ptr<OutputFile> PosixPlatform::create_file(const std::string& path) 
     return posix::create_file(path);
 }
 
-bool PosixPlatform::rename_file(const std::string& from, const std::string& to) {
-    return posix::rename_file(from, to);
+std::unique_ptr<OutputFile> PosixPlatform::create_unique_file(const std::string& name_start, std::string& path,
+                                                              std::string& reason) {
+    return posix::create_unique_file(name_start, path, reason);
+}
+
+bool PosixPlatform::create_directories(const std::string& path) { return posix::create_directories(path); }
+
+bool PosixPlatform::rename_file(const std::string& from, const std::string& to, std::string& reason) {
+    return posix::rename_file(from, to, reason);
 }
 
 bool PosixPlatform::remove_file(const std::string& path) { return posix::remove_file(path); }
@@ -154,10 +142,11 @@ int PosixPlatform::finish(int status) {
     if (finished_) return status;
     finished_ = true;
     bool printed = !printer_ || printer_->close();
-    restore_terminal();
+    erase_progress();
+    keyboard_.restore();
     std::fflush(stdout);
     if (!printed) {
-        std::fprintf(stderr, "%s: %s\n", program_name_.c_str(), printer_->error().c_str());
+        report(printer_->error());
         return failure_status;
     }
     return status;

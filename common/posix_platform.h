@@ -4,13 +4,14 @@
 #include <string>
 
 #include "platform.h"
+#include "posix_terminal.h"
 #include "printer_sink.h"
 
 namespace common {
 
 /// The real machine. Built once in main() from the command line: the program
-/// name prefixes printer-fault messages, and the last argument, the text
-/// file, names the default printer file when PRN is not set.
+/// name prefixes the lines on standard error, and the last argument, the
+/// text file, names the default printer file when PRN is not set.
 class PosixPlatform final : public Platform {
 public:
     PosixPlatform(int argc, char** argv);
@@ -21,12 +22,17 @@ public:
     bool key_waiting() override;
     int read_key() override;
     void console(std::string_view text) override;
-    void notice(std::string_view line) override;
+    void report(std::string_view text) override;
+    void show_progress(std::string_view text) override;
+    void end_progress(std::string_view last_line) override;
     bool file_readable(const std::string& path) override;
     std::unique_ptr<BinaryFile> open_input(const std::string& path, std::string& reason) override;
     std::unique_ptr<BinaryFile> open_binary(const std::string& path) override;
     std::unique_ptr<OutputFile> create_file(const std::string& path) override;
-    bool rename_file(const std::string& from, const std::string& to) override;
+    std::unique_ptr<OutputFile> create_unique_file(const std::string& name_start, std::string& path,
+                                                   std::string& reason) override;
+    bool create_directories(const std::string& path) override;
+    bool rename_file(const std::string& from, const std::string& to, std::string& reason) override;
     bool remove_file(const std::string& path) override;
     std::unique_ptr<std::uint8_t[]> allocate(std::size_t count) override;
     std::optional<std::string> environment(const char* name) override;
@@ -35,15 +41,20 @@ public:
     int finish(int status) override;
 
 private:
+    /// Writes text to standard error as it is.
+    void write_error(std::string_view text);
+    /// Blanks the progress line, if one is shown.
+    void erase_progress();
+
     std::string program_name_;
     std::string argv0_;
     std::string text_file_;
     std::unique_ptr<PrinterSink> printer_;
-    bool keyboard_ready_ = false;
-    bool keyboard_is_terminal_ = false;
+    posix::Keyboard keyboard_;
+    std::size_t progress_width_ = 0;  // characters of the progress line shown; 0 for none
+    bool console_line_open_ = false;  // the last console text ended without a line end
     bool finished_ = false;
     bool console_to_stderr_ = false;  // the printer stream has standard output
-    bool console_line_open_ = false;  // the last message ended without a line end
 };
 
 }  // namespace common

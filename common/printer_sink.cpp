@@ -20,7 +20,8 @@ std::string default_printer_name(const std::string& text_file) {
     return name + ".prn";
 }
 
-PrinterSink::PrinterSink(std::string prn, std::string text_file) : text_file_(std::move(text_file)) {
+PrinterSink::PrinterSink(std::string prn, std::string text_file, WaitNotice on_wait)
+    : text_file_(std::move(text_file)), on_wait_(std::move(on_wait)) {
     if (!prn.empty() && prn[0] == '|') {
         is_pipe_ = true;
         destination_ = prn.substr(1);
@@ -47,13 +48,17 @@ void PrinterSink::fail(const std::string& reason) {
  * A regular file that is the text file itself (same device and inode) is
  * never opened for writing: printing letter.prn with no PRN set would
  * otherwise empty it before reading it.
+ *
+ * The open is tried without blocking first. Only a FIFO without a reader
+ * refuses that (ENXIO); it is then opened again, blocking, after the wait
+ * has been announced. The destination is written to blocking either way.
  */
 bool PrinterSink::open() {
     opened_ = true;
+    // A print command or FIFO reader that goes away must show as a write
+    // error, not end the program before it can say so.
+    std::signal(SIGPIPE, SIG_IGN);
     if (is_pipe_) {
-        // A print command that goes away must show as a write error, not
-        // end the program before it can say so.
-        std::signal(SIGPIPE, SIG_IGN);
         std::fflush(nullptr);
         pipe_ = ::popen(destination_.c_str(), "w");
         if (!pipe_) fail(std::strerror(errno));
@@ -75,8 +80,18 @@ bool PrinterSink::open() {
         fail("it is the text file being printed");
         return false;
     }
-    fd_ = ::open(destination_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) fail(std::strerror(errno));
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    fd_ = ::open(destination_.c_str(), flags | O_NONBLOCK, 0666);
+    int open_error = errno;
+    if (fd_ >= 0) {
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    } else if (open_error == ENXIO && ::stat(destination_.c_str(), &target) == 0 && S_ISFIFO(target.st_mode)) {
+        if (on_wait_) on_wait_(destination_);
+        do fd_ = ::open(destination_.c_str(), flags, 0666);
+        while (fd_ < 0 && errno == EINTR);
+        open_error = errno;
+    }
+    if (fd_ < 0) fail(std::strerror(open_error));
     return fd_ >= 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace common {
@@ -28,9 +29,17 @@ std::string default_printer_name(const std::string& text_file);
 /// Nothing is opened before the first write, so a job that sends nothing
 /// creates nothing. A path that is the text file itself is refused rather
 /// than overwritten. After the first fault further bytes are dropped.
+///
+/// SIGPIPE is ignored from the first write on, whatever the destination: a
+/// command or a FIFO reader that goes away is a printer fault ("Broken
+/// pipe") like any other, not the end of the program. A FIFO that nobody
+/// reads yet is waited for, after on_wait has been told its name.
 class PrinterSink {
 public:
-    PrinterSink(std::string prn, std::string text_file);
+    /// Called with the destination before the wait for a FIFO's reader.
+    using WaitNotice = std::function<void(const std::string& destination)>;
+
+    PrinterSink(std::string prn, std::string text_file, WaitNotice on_wait = {});
     ~PrinterSink();
     PrinterSink(const PrinterSink&) = delete;
     PrinterSink& operator=(const PrinterSink&) = delete;
@@ -59,6 +68,7 @@ private:
     int fd_ = -1;
     std::FILE* pipe_ = nullptr;
     std::string error_;
+    WaitNotice on_wait_;
 };
 
 }  // namespace common

@@ -397,7 +397,7 @@ bool read_encoding_option(const std::string* argument, Platform& platform, Encod
     std::string_view name = std::string_view(*argument).substr(encoding_option.size());
     std::optional<Encoding> named = encoding_named(name);
     if (!named) {
-        platform.notice("unknown text encoding '" + std::string(name) + "' in " + *argument + ": use " +
+        platform.report("unknown text encoding '" + std::string(name) + "' in " + *argument + ": use " +
                         encoding_names);
         return false;
     }

@@ -40,7 +40,7 @@ inline constexpr const char* encoding_names = "auto, utf8, gb2312, gbk or gb1803
 inline constexpr std::string_view encoding_option = "/enc=";
 
 /// Takes the encoding from an "/enc=" argument (null: none was given, the
-/// encoding stays). An unknown name is refused with one notice; false then.
+/// encoding stays). An unknown name is refused with one report; false then.
 bool read_encoding_option(const std::string* argument, Platform& platform, Encoding& encoding);
 
 /*

@@ -16,6 +16,7 @@ constexpr const char* usage_text = "usage: hzout [options] <filename>\n";
 constexpr const char* input_missing_text = "\ninput file does not exist.";
 constexpr const char* font_missing_text = "ziku not in directory";
 constexpr const char* font_short_text = "ziku is damaged: shorter than 237632 bytes";
+constexpr const char* font_long_text = "ziku is damaged: longer than ";
 constexpr const char* no_memory_text = "not enough memory for the line buffers";
 constexpr const char* font_name = "ziku";
 
@@ -128,7 +129,7 @@ int set_up_job(Job& job, const std::vector<std::string>& args) {
     job.input_file = common::open_text(platform, args.back(), s.encoding, reason);
     if (!job.input_file) {
         platform.console(input_missing_text);
-        if (!reason.empty()) platform.notice(args.back() + ": " + reason);
+        if (!reason.empty()) platform.report(args.back() + ": " + reason);
         return common::failure_status;
     }
 
@@ -145,12 +146,20 @@ int set_up_job(Job& job, const std::vector<std::string>& args) {
     const std::string ziku_path = font_path(platform);
     job.wide_glyphs.use_font(platform, ziku_path.substr(0, ziku_path.size() - std::string_view(font_name).size()) +
                                            common::extension_font16_name);
-    if (common::load_whole_file(platform, ziku_path, job.font) != common::LoadResult::loaded) {
+    switch (common::load_whole_file(platform, ziku_path, common::ziku_file_bytes, job.font)) {
+    case common::LoadResult::loaded:
+        break;
+    case common::LoadResult::too_large:
+        platform.console(font_long_text + std::to_string(common::largest_font_file) + " bytes");
+        return common::failure_status;
+    case common::LoadResult::cannot_open:
+    case common::LoadResult::no_memory:
         platform.console(font_missing_text);
         return common::failure_status;
     }
     // Every stored record is read without a further bounds check, so a
-    // font that lacks some of them is refused here.
+    // font that lacks some of them is refused here. Bytes past the last
+    // record are never read.
     if (job.font.file_length() < common::ziku_file_bytes) {
         platform.console(font_short_text);
         return common::failure_status;

@@ -4,6 +4,7 @@
 
 #include "job.h"
 #include "job_end.h"
+#include "page_progress.h"
 
 namespace hzout {
 
@@ -29,11 +30,16 @@ int run(common::Platform& platform, const std::vector<std::string>& args) {
 void print_pages(Job& job) {
     const Settings& s = job.settings;
     job.more_text = true;
+    common::PageProgress progress(job.platform);
+    int page = 0;
     do {
+        progress.page_begun(++page);
         set_line_spacing(job, band_spacing);
         int lines = 0;
         while (lines < s.page_length && job.more_text) {
-            if (read_line(job) == page_break_read) break;
+            const int read = read_line(job);
+            if (!job.more_text) progress.text_ended();
+            if (read == page_break_read) break;
             send_line(job);
             send_crlf(job);
             ++lines;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gb2312.h"
 #include "load_whole_file.h"
 #include "platform.h"
 #include "printer_port.h"
@@ -64,6 +65,11 @@ inline constexpr int glyph_columns = 24;
 inline constexpr int glyph_record_bytes = 72;
 /// Records held in ziku24.1; ziku24.2 holds the records from here on.
 inline constexpr int first_font_records = 4418;
+/// Length of ziku24.1: its 4418 records (318096 bytes).
+inline constexpr std::size_t first_font_bytes = std::size_t{first_font_records} * glyph_record_bytes;
+/// Length of ziku24.2: the 3008 records after them, to the last GB2312
+/// record (216576 bytes).
+inline constexpr std::size_t second_font_bytes = std::size_t{common::glyph_records - first_font_records} * glyph_record_bytes;
 
 /// Text columns of line_bitmap: the widest line at the normal size (132 cells
 /// of 18 dots), plus room for the spaces, tabs and control bytes that may

@@ -96,6 +96,53 @@ bool layout_is_usable(common::Platform& platform, const Settings& s) {
 // Joins a directory prefix and a name; the prefix is empty or ends with '/'.
 std::string in_directory(const std::string& directory, const char* name) { return directory + name; }
 
+/// "ziku24.1 is damaged: shorter than 318096 bytes", and the like.
+std::string damaged(const char* font_name, const char* how, std::int64_t bytes) {
+    return std::string(font_name) + " is damaged: " + how + " than " + std::to_string(bytes) + " bytes";
+}
+
+/*
+ * ziku24.1 is read into memory, its 4418 records and never more; ziku24.2
+ * is held open, to be read when a character first needs it. Either file
+ * shorter than its records, or longer than any font file, is refused with
+ * one message before anything is printed: a short font would print blank
+ * glyphs, a huge one take memory and time for nothing.
+ */
+bool load_fonts(Job& job) {
+    common::Platform& platform = job.platform;
+    const std::string first_path = in_directory(job.path_buffer, first_font_name);
+    switch (common::load_whole_file(platform, first_path, first_font_bytes, job.first_font)) {
+    case common::LoadResult::loaded:
+        break;
+    case common::LoadResult::too_large:
+        platform.console(damaged(first_font_name, "longer", common::largest_font_file));
+        return false;
+    case common::LoadResult::cannot_open:
+    case common::LoadResult::no_memory:
+        platform.console("In sufficient memory or font file not in directory " + job.path_buffer);
+        return false;
+    }
+    if (job.first_font.file_length() < first_font_bytes) {
+        platform.console(damaged(first_font_name, "shorter", first_font_bytes));
+        return false;
+    }
+    job.second_font_file = platform.open_binary(in_directory(job.path_buffer, second_font_name));
+    if (!job.second_font_file) {
+        platform.console(std::string(second_font_name) + " is not available!");
+        return false;
+    }
+    const std::int64_t second_size = job.second_font_file->size();
+    if (second_size > common::largest_font_file) {
+        platform.console(damaged(second_font_name, "longer", common::largest_font_file));
+        return false;
+    }
+    if (second_size < static_cast<std::int64_t>(second_font_bytes)) {
+        platform.console(damaged(second_font_name, "shorter", second_font_bytes));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void recompute_line_geometry(Job& job) {
@@ -212,8 +259,9 @@ bool find_font_directory(Job& job) {
 
 /*
  * Start-up, in order: banner, options, print state, text file, font
- * directory, ziku24.1 into memory, ziku24.2 held open. Every failure prints
- * one message and ends with status 255 before a byte reaches the printer.
+ * directory, ziku24.1 into memory, ziku24.2 held open, both checked for
+ * their length. Every failure prints one message and ends with status 255
+ * before a byte reaches the printer.
  */
 int run(common::Platform& platform, const std::vector<std::string>& args) {
     show_banner(platform);
@@ -238,21 +286,12 @@ int run(common::Platform& platform, const std::vector<std::string>& args) {
     job->input_file = common::open_text(platform, args.back(), job->settings.encoding, reason);
     if (!job->input_file) {
         platform.console("\ninput file does not exist.");
-        if (!reason.empty()) platform.notice(args.back() + ": " + reason);
+        if (!reason.empty()) platform.report(args.back() + ": " + reason);
         return common::failure_status;
     }
     if (!find_font_directory(*job)) return common::failure_status;
     job->wide_glyphs.use_font(platform, in_directory(job->path_buffer, common::extension_font24_name));
-    if (common::load_whole_file(platform, in_directory(job->path_buffer, first_font_name), job->first_font) !=
-        common::LoadResult::loaded) {
-        platform.console("In sufficient memory or font file not in directory " + job->path_buffer);
-        return common::failure_status;
-    }
-    job->second_font_file = platform.open_binary(in_directory(job->path_buffer, second_font_name));
-    if (!job->second_font_file) {
-        platform.console(std::string(second_font_name) + " is not available!");
-        return common::failure_status;
-    }
+    if (!load_fonts(*job)) return common::failure_status;
     return common::end_of_job(platform, args.back(), *job->input_file, job->wide_glyphs, page_loop(*job));
 }
 

@@ -4,13 +4,14 @@
 
 #include "glyph_render.h"
 #include "line_reader.h"
+#include "page_progress.h"
 #include "printer_output.h"
 
 namespace morvin24 {
 
 namespace {
 
-enum class Poll { go_on, stop };
+enum class Poll { go_on, esc, printer_failed };
 
 /*
  * Once per line, after it is read and before it is sent: Esc stops the job
@@ -18,8 +19,8 @@ enum class Poll { go_on, stop };
  * A printer that has failed stops the job too, as nothing more gets through.
  */
 Poll poll_keyboard(Job& job) {
-    if (job.platform.key_waiting() && job.platform.read_key() == common::esc_key) return Poll::stop;
-    if (job.printer.failed()) return Poll::stop;
+    if (job.platform.key_waiting() && job.platform.read_key() == common::esc_key) return Poll::esc;
+    if (job.printer.failed()) return Poll::printer_failed;
     return Poll::go_on;
 }
 
@@ -66,11 +67,15 @@ void print_page_number(Job& job, std::int64_t n) {
  * line held before the command.
  */
 int page_loop(Job& job) {
-    for (;;) {
+    common::PageProgress progress(job.platform);
+    for (int page = 1;; ++page) {
+        progress.page_begun(page);
         job.page_y = 0;
         while (job.more_text && line_fits_on_page(job)) {
             int r = read_line(job);
-            if (poll_keyboard(job) == Poll::stop) {
+            if (!job.more_text) progress.text_ended();
+            if (Poll poll = poll_keyboard(job); poll != Poll::go_on) {
+                if (poll == Poll::esc) progress.stopped_by_esc();
                 job.printer.flush();
                 return common::failure_status;
             }

@@ -84,25 +84,71 @@ std::string program_directory(common::Platform& platform) {
 }
 
 /*
- * Loads ziku16 from the font directory, or makes it from ziku there when it
- * cannot be opened (the run then ends: the user starts it again). A ziku16
- * shorter than a whole font is refused rather than printed from, as its last
- * glyphs would be missing.
+ * The user's own directory for a ziku16 that the font directory cannot
+ * take: $XDG_CACHE_HOME/morvin/, else ~/.cache/morvin/. None when neither
+ * variable gives an absolute path (a relative XDG_CACHE_HOME is ignored).
+ */
+std::optional<std::string> cache_directory(common::Platform& platform) {
+    auto as_prefix = [](std::string directory) {
+        if (directory.back() != common::directory_separator) directory += common::directory_separator;
+        return directory;
+    };
+    std::optional<std::string> cache = platform.environment("XDG_CACHE_HOME");
+    if (cache && !cache->empty() && cache->front() == common::directory_separator)
+        return as_prefix(*cache) + "morvin/";
+    std::optional<std::string> home = platform.environment("HOME");
+    if (home && !home->empty() && home->front() == common::directory_separator)
+        return as_prefix(*home) + ".cache/morvin/";
+    return std::nullopt;
+}
+
+common::LoadResult load_ziku16(Job& job, const std::string& directory) {
+    return common::load_whole_file(job.platform, directory + "ziku16", common::ziku_file_bytes, job.state.font);
+}
+
+/*
+ * Loads ziku16 from the font directory, else from the user's cache
+ * directory, or makes it from ziku in the font directory when neither can
+ * be opened (in the cache when the font directory cannot take it). A run
+ * that makes ziku16 ends there: the user starts it again. A run that finds
+ * ziku16 made meanwhile by another run prints with it. A ziku16 shorter
+ * than a whole font is refused rather than printed from, as its last
+ * glyphs would be missing; only its first 7426 records are ever read.
  */
 bool load_font(Job& job) {
     common::Platform& platform = job.platform;
     const std::string& prefix = job.state.font_prefix;
-    switch (common::load_whole_file(platform, prefix + "ziku16", job.state.font)) {
-    case common::LoadResult::no_memory:
-        say(platform, "\ninsufficient memory!");
-        return false;
-    case common::LoadResult::cannot_open:
+    const std::optional<std::string> cache = cache_directory(platform);
+    common::LoadResult result = load_ziku16(job, prefix);
+    if (result == common::LoadResult::cannot_open && cache) result = load_ziku16(job, *cache);
+    if (result == common::LoadResult::cannot_open) {
         say(platform, "ziku16 does not exist, I am trying to make it\n");
         if (!platform.file_readable(prefix + "ziku")) {
             say(platform, "\nCannot find files ziku16 and ziku! Cannot print.");
             return false;
         }
-        if (make_ziku16(platform, prefix)) say(platform, "\nziku16 is made, try to print again.");
+        std::string made_in;
+        switch (make_ziku16(platform, prefix, cache, made_in)) {
+        case MakeResult::made:
+            say(platform, "\nziku16 is made, try to print again.");
+            return false;
+        case MakeResult::failed:
+            return false;
+        case MakeResult::made_meanwhile:
+            result = load_ziku16(job, made_in);
+            break;
+        }
+    }
+    switch (result) {
+    case common::LoadResult::no_memory:
+        say(platform, "\ninsufficient memory!");
+        return false;
+    case common::LoadResult::too_large:
+        say(platform, "\nziku16 is longer than " + std::to_string(common::largest_font_file) +
+                          " bytes! Delete it to have it made again.");
+        return false;
+    case common::LoadResult::cannot_open:  // made meanwhile, and gone again
+        say(platform, "\ncannot make ziku16");
         return false;
     case common::LoadResult::loaded:
         break;
@@ -317,7 +363,7 @@ StartResult start_job(Job& job, const std::vector<std::string>& args) {
     job.state.input_file = common::open_text(platform, args.back(), job.settings.encoding, reason);
     if (!job.state.input_file) {
         say(platform, "\ninput file does not exist.");
-        if (!reason.empty()) platform.notice(args.back() + ": " + reason);
+        if (!reason.empty()) platform.report(args.back() + ": " + reason);
         return {};
     }
     if (!find_font_directory(platform, job.state.font_prefix)) return {};

@@ -4,6 +4,7 @@
 
 #include "gb2312.h"
 #include "job.h"
+#include "load_whole_file.h"
 
 namespace morvin9 {
 
@@ -13,7 +14,8 @@ namespace {
  * ziku is read straight from its file, exactly the 7426 records that
  * ziku16 needs, so a failed read shows as a short count and is never
  * mistaken for blank glyphs. A longer ziku gives only its first 7426
- * records; a shorter one is refused, as its last records would be missing.
+ * records; a shorter one is refused, as its last records would be missing,
+ * and so is one longer than any font file.
  * Returns "" with the bytes in place, or the message that says why not.
  */
 std::string_view read_ziku(common::Platform& platform, const std::string& path,
@@ -24,12 +26,18 @@ std::string_view read_ziku(common::Platform& platform, const std::string& path,
     if (size < 0) return "\ncannot load ziku";
     if (static_cast<std::uint64_t>(size) < common::ziku_file_bytes)
         return "\nziku is shorter than 237632 bytes, cannot make ziku16";
+    if (size > common::largest_font_file) return "\nziku is longer than 1048576 bytes, cannot make ziku16";
     bytes = platform.allocate(common::ziku_file_bytes);
     if (!bytes) return "\ncannot load ziku";
     if (file->read_at(0, bytes.get(), common::ziku_file_bytes) != static_cast<std::int64_t>(common::ziku_file_bytes))
         return "\ncannot load ziku";
     return "";
 }
+
+static_assert(common::largest_font_file == 1048576, "the message above names the limit");
+
+/// A directory as the reports name it.
+std::string shown(const std::string& prefix) { return prefix.empty() ? "the current directory" : prefix; }
 
 }  // namespace
 
@@ -56,31 +64,48 @@ void convert_record(const std::uint8_t* ziku_record, std::uint8_t* ziku16_record
 }
 
 /*
- * The file is written under a work name in the same directory and renamed
- * to ziku16 only when every byte has reached the disk, so a failed or
- * interrupted making never leaves an empty or partial ziku16 that a later
- * run would print from. On any failure the work file is removed again.
+ * Several runs may make ziku16 at once, in a directory others share. Each
+ * writes a work file of its own, created exclusively (never an existing
+ * file, never through a planted symbolic link), has the disk hold it, and
+ * only then renames it to ziku16, in one step. So whatever is named ziku16
+ * is always a whole conversion of ziku, whichever run wins and whenever a
+ * run is killed: a killed run leaves at most its own work file behind.
+ * A run that finds ziku16 there before its rename drops its own work and
+ * uses that one.
+ *
  * The work file is created before ziku is read, so a directory that cannot
- * take the file is reported without reading ziku.
+ * take the file is found out without reading ziku. On any failure the work
+ * file is removed again. Why a directory refused the file is reported
+ * (before the message, which ends without a line end): when ziku16 is made
+ * in the cache instead, and when it can be made nowhere.
  */
-bool make_ziku16(common::Platform& platform, const std::string& prefix) {
-    const std::string target = prefix + "ziku16";
-    const std::string work = prefix + ziku16_work_name;
-
-    std::unique_ptr<common::OutputFile> out = platform.create_file(work);
+MakeResult make_ziku16(common::Platform& platform, const std::string& source_prefix,
+                       const std::optional<std::string>& cache_prefix, std::string& made_in) {
+    std::string work, reason;
+    made_in = source_prefix;
+    std::unique_ptr<common::OutputFile> out =
+        platform.create_unique_file(source_prefix + ziku16_work_name_start, work, reason);
+    const std::string source_refusal = reason;
+    if (!out && cache_prefix) {
+        made_in = *cache_prefix;
+        platform.create_directories(*cache_prefix);
+        out = platform.create_unique_file(*cache_prefix + ziku16_work_name_start, work, reason);
+        if (!out) platform.report("cannot make ziku16 in " + shown(source_prefix) + ": " + source_refusal);
+    }
     if (!out) {
+        platform.report("cannot make ziku16 in " + shown(made_in) + ": " + reason);
         platform.console("\ncannot make ziku16");
-        return false;
+        return MakeResult::failed;
     }
     auto give_up = [&](std::string_view message) {
         out->close();
         platform.remove_file(work);
         platform.console(message);
-        return false;
+        return MakeResult::failed;
     };
 
     std::unique_ptr<std::uint8_t[]> ziku;
-    std::string_view failure = read_ziku(platform, prefix + "ziku", ziku);
+    std::string_view failure = read_ziku(platform, source_prefix + "ziku", ziku);
     if (!failure.empty()) return give_up(failure);
 
     bool written = true;
@@ -89,13 +114,24 @@ bool make_ziku16(common::Platform& platform, const std::string& prefix) {
         convert_record(ziku.get() + static_cast<std::size_t>(i) * common::ziku_record_bytes, record);
         written = out->write(record, sizeof record);
     }
-    if (!out->close() || !written) return give_up("\ncannot write ziku16, is the disk full?");
-    if (!platform.rename_file(work, target)) {
+    if (!written || !out->sync() || !out->close()) return give_up("\ncannot write ziku16, is the disk full?");
+
+    const std::string target = made_in + "ziku16";
+    if (platform.open_binary(target)) {
         platform.remove_file(work);
-        platform.console("\ncannot make ziku16");
-        return false;
+        return MakeResult::made_meanwhile;
     }
-    return true;
+    if (!platform.rename_file(work, target, reason)) {
+        platform.remove_file(work);
+        platform.report("cannot make ziku16 in " + shown(made_in) + ": " + reason);
+        platform.console("\ncannot make ziku16");
+        return MakeResult::failed;
+    }
+    if (made_in != source_prefix) {
+        platform.report("ziku16 is made in " + made_in + ", as " + shown(source_prefix) +
+                        " cannot take it: " + source_refusal);
+    }
+    return MakeResult::made;
 }
 
 }  // namespace morvin9

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "job.h"
+#include "page_progress.h"
 
 namespace morvin9 {
 
@@ -40,11 +41,20 @@ int run_pages(Job& job) {
     const Settings& settings = job.settings;
     const int separation = settings.line_separation * layout_unit;
     int page_number = 1;
+    common::PageProgress progress(job.platform);
+    int page = 0;
     do {
+        progress.page_begun(++page);
         int lines = 0;
         while (lines < state.lines_per_page && state.more_text) {
-            if (esc_pressed(job.platform) || job.printer.failed()) return common::failure_status;
-            if (read_line(job) == page_break) break;
+            if (esc_pressed(job.platform)) {
+                progress.stopped_by_esc();
+                return common::failure_status;
+            }
+            if (job.printer.failed()) return common::failure_status;
+            const int read = read_line(job);
+            if (!state.more_text) progress.text_ended();
+            if (read == page_break) break;
             send_line(job, settings.print_mode);
             line_feed(job, separation);
             ++lines;

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include "temp_dir.h"
 
@@ -82,6 +89,57 @@ TEST(PrinterSink, PipesIntoACommand) {
     sink.write(job, sizeof job);
     EXPECT_TRUE(sink.close()) << sink.error();
     EXPECT_EQ(read_bytes(dir.file("queue")), std::string(reinterpret_cast<const char*>(job), sizeof job));
+}
+
+/*
+ * A FIFO that nobody reads yet: the sink says it is waiting, then waits,
+ * and the bytes reach the reader that comes. The reader opens only once
+ * the notice came (or after 10 s, so that a sink that never says so fails
+ * the test rather than hanging it).
+ */
+TEST(PrinterSink, WaitsForAFifosReaderAfterSayingSo) {
+    TempDir dir;
+    const std::string fifo = dir.file("printer");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> told{false};
+    std::string told_name;
+    common::PrinterSink sink(fifo, "letter.txt", [&](const std::string& destination) {
+        told_name = destination;
+        told = true;
+    });
+    std::thread printing([&] {
+        sink.write(job, sizeof job);
+        sink.close();
+    });
+    for (int i = 0; i < 1000 && !told; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(told) << "waited for the reader without a word";
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::string got;
+    char block[256];
+    for (ssize_t n; (n = ::read(reader, block, sizeof block)) > 0;) got.append(block, static_cast<std::size_t>(n));
+    ::close(reader);
+    printing.join();
+    EXPECT_EQ(told_name, fifo);
+    EXPECT_EQ(got, std::string(reinterpret_cast<const char*>(job), sizeof job));
+    EXPECT_FALSE(sink.failed()) << sink.error();
+}
+
+// A FIFO whose reader goes away is a printer fault with its reason, not the
+// end of the program by SIGPIPE.
+TEST(PrinterSink, FifoReaderGoneIsAFault) {
+    ::signal(SIGPIPE, SIG_DFL);
+    TempDir dir;
+    const std::string fifo = dir.file("printer");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    common::PrinterSink sink(fifo, "letter.txt", [](const std::string&) { ADD_FAILURE() << "a reader was there"; });
+    sink.write(job, sizeof job);
+    ::close(reader);
+    sink.write(job, sizeof job);
+    EXPECT_FALSE(sink.close());
+    EXPECT_EQ(sink.error(), "cannot print to " + fifo + ": Broken pipe");
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ struct Machine {
         for (const char* name : {"ziku", "ziku24.1", "ziku24.2"})
             platform.write_file(name, read_bytes(std::string(DEFAULT_FONT_DIR) + "/" + name));
         platform.program = platform.current_directory.file("program");
-        morvin9::make_ziku16(platform, platform.current_directory.path() + "/");
+        std::string made_in;
+        morvin9::make_ziku16(platform, platform.current_directory.path() + "/", std::nullopt, made_in);
         platform.console_text.clear();
     }
 };

@@ -23,16 +23,19 @@ std::string band(const std::unique_ptr<std::uint8_t[]>& b) { return {reinterpret
 TEST(HzoutCrossCheck, SameDotsAsMorvin9FromTheZiku16MadeFromZiku) {
     testing_support::FakePlatform platform;
     platform.write_file("ziku", testing_support::synthetic_ziku());
-    ASSERT_TRUE(morvin9::make_ziku16(platform, ""));
+    std::string made_in;
+    ASSERT_EQ(morvin9::make_ziku16(platform, "", std::nullopt, made_in), morvin9::MakeResult::made);
 
     hzout::Job hz(platform);
-    ASSERT_EQ(common::load_whole_file(platform, "ziku", hz.font), common::LoadResult::loaded);
+    ASSERT_EQ(common::load_whole_file(platform, "ziku", common::ziku_file_bytes, hz.font),
+              common::LoadResult::loaded);
     hz.bitmap_width = cell;
     hz.upper_band = platform.allocate(cell);
     hz.lower_band = platform.allocate(cell);
 
     morvin9::Job m9(platform);
-    ASSERT_EQ(common::load_whole_file(platform, "ziku16", m9.state.font), common::LoadResult::loaded);
+    ASSERT_EQ(common::load_whole_file(platform, "ziku16", common::ziku_file_bytes, m9.state.font),
+              common::LoadResult::loaded);
     m9.state.band_size = cell;
     m9.state.upper_band = platform.allocate(cell);
     m9.state.lower_band = platform.allocate(cell);

@@ -1,6 +1,8 @@
 // Start-up of hzout: options, messages, ranges and where ziku is looked for.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "hzout_test_support.h"
 #include "job.h"
 #include "synthetic_fonts.h"
@@ -93,6 +95,16 @@ TEST(HzoutStart, EmptyZikuFileIsRefusedAsDamaged) {
     m.set_font("");
     EXPECT_EQ(m.run({}, "A\n"), 255);
     EXPECT_EQ(m.platform.console_text, "ziku is damaged: shorter than 237632 bytes");
+    EXPECT_EQ(m.platform.printer, "");
+}
+
+// A ziku longer than any font (here 4 GB, sparse) is refused unread.
+TEST(HzoutStart, HugeZikuIsRefusedAsDamaged) {
+    HzoutMachine m;
+    std::filesystem::resize_file(m.platform.resolve("ziku"), std::uintmax_t{1} << 32);
+    m.platform.memory_limit = 1 << 20;
+    EXPECT_EQ(m.run({}, "A\n"), 255);
+    EXPECT_EQ(m.platform.console_text, "ziku is damaged: longer than 1048576 bytes");
     EXPECT_EQ(m.platform.printer, "");
 }
 

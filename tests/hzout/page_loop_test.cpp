@@ -240,4 +240,12 @@ TEST(HzoutJob, WidePageNumbersStayInsideTheBands) {
     }
 }
 
+// Two lines to a page here; hzout reads no keys, so nothing is stopped.
+TEST(HzoutJob, ProgressShowsEachPage) {
+    HzoutMachine m;
+    ASSERT_EQ(m.run({"/np", "/ln=2"}, "A\nB\nC\nD\nE"), 0);
+    EXPECT_EQ(m.platform.progress_shown, (std::vector<std::string>{"page 1", "page 2", "page 3", "page 3 of 3"}));
+    EXPECT_TRUE(m.platform.progress_ended.empty());
+}
+
 }  // namespace

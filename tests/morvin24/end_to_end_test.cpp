@@ -3,11 +3,15 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utmp.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
@@ -18,6 +22,7 @@
 #include "run_program.h"
 #include "synthetic_fonts.h"
 #include "temp_dir.h"
+#include "terminal_job.h"
 
 namespace {
 
@@ -163,6 +168,199 @@ TEST(Morvin24Program, EscOnATerminalStopsAndRestoresIt) {
     EXPECT_TRUE(job.compare(0, out.size(), out) == 0) << "not the start of the job's stream";
     const bool ends_a_line = out.size() >= one_line.size() && out.substr(out.size() - one_line.size()) == one_line;
     EXPECT_TRUE(ends_a_line || out.back() == form_feed()[0]) << "stopped inside a line";
+}
+
+using testing_support::is_users_setting;
+using testing_support::ProgramLaunch;
+using testing_support::TerminalJob;
+
+/// True once the job has turned line editing off for its keyboard.
+bool keyboard_taken(const struct termios& t) { return !(t.c_lflag & ICANON); }
+
+/// A text of many one-letter lines: far more than the tests let through.
+std::string long_text() {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "A\n";
+    return text;
+}
+
+/*
+ * A FIFO as the printer, whose reading end the test holds from the start
+ * and reads only when it says so: the job runs on only as far as the test
+ * takes its bytes.
+ */
+struct HeldPrinter {
+    explicit HeldPrinter(const TempDir& folder) : path(folder.file("printer")) {
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(fd, 0);
+    }
+    ~HeldPrinter() { ::close(fd); }
+    HeldPrinter(const HeldPrinter&) = delete;
+    HeldPrinter& operator=(const HeldPrinter&) = delete;
+
+    /// Takes what the job has sent, until `until` bytes have come in all.
+    void take(std::size_t until = SIZE_MAX) {
+        char block[65536];
+        while (received < until) {
+            ssize_t n = ::read(fd, block, std::min(sizeof block, until - received));
+            if (n <= 0) return;
+            received += static_cast<std::size_t>(n);
+        }
+    }
+
+    std::string path;
+    int fd = -1;
+    std::size_t received = 0;
+};
+
+bool exited_with(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+/*
+ * Arrows and function keys send escape sequences; the job reads each whole
+ * and goes on. Esc alone stops it, and on the terminal the progress gives
+ * way to one line that says on which page.
+ */
+TEST(Morvin24Program, EscapeSequencesGoOnEscStopsAndSaysWhere) {
+    TempDir work;
+    write_synthetic_fonts(work);
+    write_bytes(work.file("letter.txt"), long_text());
+    HeldPrinter printer(work);
+    TerminalJob job(ProgramLaunch(MORVIN24_PROGRAM, work.path(), {"/np", "letter.txt"}, printer.path),
+                    TerminalJob::Place::foreground);
+    ASSERT_TRUE(job.wait_for_settings(keyboard_taken));
+
+    job.type("\x1b[A" "\x1bOB" "\x1b[15~");  // up, down, F5
+    // A megabyte more (thousands of lines, each polled) and the job goes on.
+    while (printer.received < (1u << 20)) {
+        printer.take(1u << 20);
+        ASSERT_EQ(job.next_change(5), -1) << "the job ended on an escape sequence";
+    }
+    job.type("\x1b");
+    const int status = job.next_change(60000, [&] { printer.take(); });
+    EXPECT_TRUE(exited_with(status, 255)) << status;
+    EXPECT_TRUE(is_users_setting(job.settings()));
+
+    const std::string& said = job.output();
+    EXPECT_NE(said.find("\rmorvin24: page 1"), std::string::npos) << said;
+    const std::size_t stop = said.find("morvin24: stopped by Esc on page ");
+    ASSERT_NE(stop, std::string::npos) << said;
+    EXPECT_GT(stop, said.find("\rmorvin24: page 2")) << "the stop line before the second page";
+    EXPECT_EQ(said.substr(stop - 2, 2), " \r") << "the progress is not erased before the stop line";
+    EXPECT_EQ(said.back(), '\n');
+}
+
+// A job that ends shows its pages, the last with the total, and erases them.
+TEST(Morvin24Program, ProgressOnTheTerminalIsErasedAtTheEnd) {
+    TempDir work;
+    write_synthetic_fonts(work);
+    std::string text;
+    for (int i = 0; i < 80; ++i) text += "A\n";  // three pages of 36 lines
+    write_bytes(work.file("letter.txt"), text);
+    TerminalJob job(ProgramLaunch(MORVIN24_PROGRAM, work.path(), {"/np", "letter.txt"}, work.file("printer.out")),
+                    TerminalJob::Place::foreground);
+    EXPECT_TRUE(exited_with(job.next_change(), 0));
+    const std::string& said = job.output();
+    const std::string last = "\rmorvin24: page 3 of 3";
+    EXPECT_NE(said.find("\rmorvin24: page 1"), std::string::npos) << said;
+    ASSERT_NE(said.find(last), std::string::npos) << said;
+    EXPECT_EQ(said.substr(said.find(last) + last.size()), "\r" + std::string(last.size() - 1, ' ') + "\r");
+}
+
+// A job started with '&' prints to its end; it leaves the terminal's
+// settings alone and reads no keys, not even an Esc typed meanwhile.
+TEST(Morvin24Program, InTheBackgroundPrintsAndLeavesTheTerminalAlone) {
+    TempDir work;
+    write_synthetic_fonts(work);
+    write_bytes(work.file("letter.txt"), "A\n");
+    TerminalJob job(ProgramLaunch(MORVIN24_PROGRAM, work.path(), {"/np", "letter.txt"}, work.file("printer.out")),
+                    TerminalJob::Place::background);
+    job.type("\x1b");
+    const int status = job.next_change();
+    EXPECT_TRUE(exited_with(status, 0)) << (WIFSTOPPED(status) ? "stopped by signal " : "status ")
+                                        << (WIFSTOPPED(status) ? WSTOPSIG(status) : status);
+    EXPECT_TRUE(is_users_setting(job.settings()));
+    EXPECT_BYTES(line(Columns().text("A")) + line(Columns()) + form_feed() + closing(),
+                 read_bytes(work.file("printer.out")));
+    EXPECT_EQ(job.output().find("page"), std::string::npos) << "progress shown from the background";
+}
+
+// Every signal that ends the job gives the terminal back first.
+TEST(Morvin24Program, SignalsThatEndTheJobRestoreTheTerminal) {
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) {
+        SCOPED_TRACE(::strsignal(signal_number));
+        TempDir work;
+        write_synthetic_fonts(work);
+        write_bytes(work.file("letter.txt"), long_text());
+        HeldPrinter printer(work);
+        TerminalJob job(ProgramLaunch(MORVIN24_PROGRAM, work.path(), {"/np", "letter.txt"}, printer.path),
+                        TerminalJob::Place::foreground);
+        ASSERT_TRUE(job.wait_for_settings(keyboard_taken));
+        ::kill(job.pid(), signal_number);
+        const int status = job.next_change();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+        EXPECT_TRUE(is_users_setting(job.settings()));
+    }
+}
+
+// Ctrl-Z: while stopped the terminal has the user's settings; once the job
+// goes on, its own again, and Esc still stops it.
+TEST(Morvin24Program, StoppedJobLeavesTheTerminalAsTheUserHadIt) {
+    TempDir work;
+    write_synthetic_fonts(work);
+    write_bytes(work.file("letter.txt"), long_text());
+    HeldPrinter printer(work);
+    TerminalJob job(ProgramLaunch(MORVIN24_PROGRAM, work.path(), {"/np", "letter.txt"}, printer.path),
+                    TerminalJob::Place::foreground);
+    ASSERT_TRUE(job.wait_for_settings(keyboard_taken));
+
+    ::kill(job.pid(), SIGTSTP);
+    int status = job.next_change();
+    ASSERT_TRUE(WIFSTOPPED(status) && WSTOPSIG(status) == SIGTSTP) << status;
+    EXPECT_TRUE(is_users_setting(job.settings()));
+
+    ::kill(job.pid(), SIGCONT);
+    EXPECT_TRUE(WIFCONTINUED(job.next_change()));
+    EXPECT_TRUE(job.wait_for_settings(keyboard_taken));
+
+    job.type("\x1b");
+    status = job.next_change(60000, [&] { printer.take(); });
+    EXPECT_TRUE(exited_with(status, 255)) << status;
+    EXPECT_TRUE(is_users_setting(job.settings()));
+}
+
+// A FIFO printer whose reader goes away: one line and status 255, not a
+// death by SIGPIPE.
+TEST(Morvin24Program, PrinterFifoWhoseReaderGoesIsAFault) {
+    TempDir work;
+    write_synthetic_fonts(work);
+    write_bytes(work.file("letter.txt"), long_text());
+    const std::string fifo = work.file("printer");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread reader([&] {
+        int fd = ::open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+        char block[4096];
+        EXPECT_GT(::read(fd, block, sizeof block), 0);
+        ::close(fd);
+    });
+    ProgramOutcome o = run_program(MORVIN24_PROGRAM, work.path(), {"/np", "letter.txt"}, fifo);
+    reader.join();
+    EXPECT_EQ(o.status, 255) << o.console;
+    EXPECT_NE(o.console.find("morvin24: cannot print to " + fifo + ": Broken pipe\n"), std::string::npos)
+        << o.console;
+}
+
+// A ziku24.1 of 4 GB (sparse) is refused at once, without reading it.
+TEST(Morvin24Program, HugeFontIsRefused) {
+    TempDir work;
+    write_synthetic_fonts(work);
+    ::truncate(work.file("ziku24.1").c_str(), off_t{1} << 32);
+    write_bytes(work.file("letter.txt"), "A");
+    ProgramOutcome o = run_program(MORVIN24_PROGRAM, work.path(), {"letter.txt"}, work.file("printer.out"));
+    EXPECT_EQ(o.status, 255);
+    EXPECT_NE(o.console.find("Esc key.\nziku24.1 is damaged: longer than 1048576 bytes"), std::string::npos)
+        << o.console;
+    EXPECT_FALSE(o.printer_opened);
 }
 
 }  // namespace

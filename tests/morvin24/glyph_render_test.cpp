@@ -26,7 +26,8 @@ struct Drawing {
         std::string second = testing_support::synthetic_ziku24_2().substr(0, second_font_records * 72 + 40);
         platform.write_file("ziku24.1", first);
         platform.write_file("ziku24.2", second);
-        EXPECT_EQ(common::load_whole_file(platform, "ziku24.1", job.first_font), common::LoadResult::loaded);
+        EXPECT_EQ(common::load_whole_file(platform, "ziku24.1", morvin24::first_font_bytes, job.first_font),
+                  common::LoadResult::loaded);
         job.second_font_file = platform.open_binary("ziku24.2");
     }
 

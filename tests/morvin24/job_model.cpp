@@ -31,6 +31,7 @@ JobResult run_job(const JobInput& input) {
     platform->write_file("text.txt", input.text);
     if (input.esc_at_poll > 0) platform->press_key_at_poll(input.esc_at_poll, 27);
     if (input.other_key_at_poll > 0) platform->press_key_at_poll(input.other_key_at_poll, 'x');
+    platform->printer_broken = input.printer_broken;
     std::vector<std::string> args = {"morvin24"};
     args.insert(args.end(), input.options.begin(), input.options.end());
     args.push_back("text.txt");
@@ -38,8 +39,10 @@ JobResult run_job(const JobInput& input) {
     result.status = morvin24::run(*platform, args);
     result.printer = platform->printer;
     result.console = platform->console_text;
-    result.notices = platform->notices;
+    result.notices = platform->reports;
     result.key_polls = platform->key_polls;
+    result.progress_shown = platform->progress_shown;
+    result.progress_ended = platform->progress_ended;
     return result;
 }
 

@@ -21,6 +21,8 @@ struct JobResult {
     std::string console;
     std::string notices;  ///< lines to standard error
     int key_polls = 0;
+    std::vector<std::string> progress_shown;  ///< as FakePlatform records them
+    std::vector<std::string> progress_ended;
 };
 
 /// A job on a fresh FakePlatform whose program lives in the synthetic font
@@ -31,6 +33,7 @@ struct JobInput {
     int esc_at_poll = 0;    ///< press Esc at this poll (0: never)
     int other_key_at_poll = 0;  ///< press 'x' at this poll (0: never)
     bool extension_font = true;  ///< the folder holds a synthetic ziku24.ext
+    bool printer_broken = false;  ///< the printer fails from its first byte
 };
 JobResult run_job(const JobInput& input);
 

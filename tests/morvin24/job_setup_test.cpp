@@ -1,6 +1,7 @@
 // Start-up of morvin24: options, refusals and the font directory.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "job.h"
 #include "job_model.h"
 #include "job_setup.h"
+#include "synthetic_fonts.h"
 
 namespace {
 
@@ -63,8 +65,22 @@ struct RefusalCase {
     std::string message;
 };
 
+/// Puts both fonts into the current directory; a length that is not 0
+/// makes a file that long (sparse).
+std::function<void(FakePlatform&)> fonts_here(std::string first, std::string second, std::uintmax_t first_length = 0,
+                                              std::uintmax_t second_length = 0) {
+    return [=](FakePlatform& p) {
+        p.write_file("ziku24.1", first);
+        p.write_file("ziku24.2", second);
+        if (first_length) std::filesystem::resize_file(p.resolve("ziku24.1"), first_length);
+        if (second_length) std::filesystem::resize_file(p.resolve("ziku24.2"), second_length);
+    };
+}
+
 TEST(JobSetup, EveryRefusalPrintsOneMessageSendsNothingAndEndsWith255) {
     auto none = [](FakePlatform&) {};
+    const std::string full_first = testing_support::synthetic_ziku24_1();
+    const std::string full_second = testing_support::synthetic_ziku24_2();
     const std::string exceed = "left margin + right margin exceed paper width\n";
     const RefusalCase cases[] = {
         {"no argument", {"morvin24"}, none, "usage:\tmorvin24 <options> filename\n" + option_help},
@@ -104,10 +120,19 @@ TEST(JobSetup, EveryRefusalPrintsOneMessageSendsNothingAndEndsWith255) {
         {"no memory for ziku24.1", with_file({}), [](FakePlatform& p) { p.memory_limit = 1000; },
          "In sufficient memory or font file not in directory " + morvin24_test::synthetic_font_directory() + "/"},
         {"ziku24.2 missing", with_file({}),
-         [](FakePlatform& p) {
-             p.write_file("ziku24.1", "");
-         },
+         [](FakePlatform& p) { p.write_file("ziku24.1", testing_support::synthetic_ziku24_1()); },
          "ziku24.2 is not available!"},
+        // Fonts that would print blank glyphs, or take memory for nothing.
+        {"empty ziku24.1", with_file({}), fonts_here("", full_second), "ziku24.1 is damaged: shorter than 318096 bytes"},
+        {"ziku24.1 one byte short", with_file({}), fonts_here(full_first.substr(1), full_second),
+         "ziku24.1 is damaged: shorter than 318096 bytes"},
+        {"ziku24.1 of 4 GB", with_file({}), fonts_here(full_first, full_second, std::uintmax_t{1} << 32, 0),
+         "ziku24.1 is damaged: longer than 1048576 bytes"},
+        {"empty ziku24.2", with_file({}), fonts_here(full_first, ""), "ziku24.2 is damaged: shorter than 216576 bytes"},
+        {"ziku24.2 one byte short", with_file({}), fonts_here(full_first, full_second.substr(1)),
+         "ziku24.2 is damaged: shorter than 216576 bytes"},
+        {"ziku24.2 of 4 GB", with_file({}), fonts_here(full_first, full_second, 0, std::uintmax_t{1} << 32),
+         "ziku24.2 is damaged: longer than 1048576 bytes"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,8 +203,8 @@ TEST(JobSetup, FontDirectorySearchOrder) {
         {"ziku24.1 in the current directory: both fonts from there, whatever the version",
          [](FakePlatform& p) {
              p.major_version = 2;
-             p.write_file("ziku24.1", "");
-             p.write_file("ziku24.2", "");
+             p.write_file("ziku24.1", testing_support::synthetic_ziku24_1());
+             p.write_file("ziku24.2", testing_support::synthetic_ziku24_2());
          },
          {"text.txt", "ziku24.1", "ziku24.1", "ziku24.2"}},
         {"otherwise the program's own directory, untested", [](FakePlatform&) {},

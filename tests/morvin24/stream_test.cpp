@@ -287,4 +287,31 @@ TEST(Stream, OtherKeysAreDropped) {
     EXPECT_BYTES(line(C().text("A")) + line(C()) + end_np(), result.printer);
 }
 
+// One line to a page here. The total is known once the text has ended.
+TEST(Progress, EachPageAndWhereEscStopped) {
+    using Lines = std::vector<std::string>;
+    struct {
+        const char* name;
+        int esc_at_poll;
+        bool printer_broken;
+        int status;
+        Lines shown;
+        Lines ended;
+    } cases[] = {
+        {"to the end", 0, false, 0, {"page 1", "page 2", "page 3", "page 3 of 3"}, {}},
+        {"Esc on the second page", 2, false, 255, {"page 1", "page 2"}, {"stopped by Esc on page 2"}},
+        {"a printer fault is no Esc", 0, true, 255, {"page 1"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobInput input{{"/np", "/ln=2"}, "A\nB\nC"};
+        input.esc_at_poll = c.esc_at_poll;
+        input.printer_broken = c.printer_broken;
+        JobResult result = run_job(input);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.progress_shown, c.shown);
+        EXPECT_EQ(result.progress_ended, c.ended);
+    }
+}
+
 }  // namespace

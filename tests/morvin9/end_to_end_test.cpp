@@ -1,9 +1,12 @@
 // The built morvin9 program, run as a process with PRN set to a file.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gb2312.h"
@@ -11,6 +14,7 @@
 #include "run_program.h"
 #include "streams.h"
 #include "temp_dir.h"
+#include "terminal_job.h"
 
 namespace morvin9_test {
 namespace {
@@ -39,6 +43,15 @@ Columns converted_cell(const std::string& ziku, int record) {
         c.lower += out[2 * j + 1];
     }
     return c + blank(2);
+}
+
+/// The whole ziku16 made from a ziku.
+std::string converted_font(const std::string& ziku) {
+    std::string out(237632, '\0');
+    for (std::size_t i = 0; i < 237632; i += 32)
+        morvin9::convert_record(reinterpret_cast<const std::uint8_t*>(ziku.data()) + i,
+                                reinterpret_cast<std::uint8_t*>(out.data()) + i);
+    return out;
 }
 
 TEST(Morvin9Program, PrintsFromZiku16InTheCurrentDirectory) {
@@ -92,6 +105,13 @@ TEST(Morvin9Program, RefusedStartsSendNothing) {
     }
 }
 
+/// True when a folder holds a work file of the making of ziku16.
+bool work_file_left(const std::string& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(morvin9::ziku16_work_name_start, 0) == 0) return true;
+    return false;
+}
+
 /// A copy of the built program in a folder of its own, next to a ziku, run
 /// from another folder that holds no ziku16.
 struct ProgramCopy {
@@ -115,7 +135,7 @@ std::string make_then_print(ProgramCopy& copy, const std::string& text) {
               "ziku16 does not exist, I am trying to make it\n\nziku16 is made, try to print again.");
     EXPECT_FALSE(making.printer_opened);
     EXPECT_EQ(fs::file_size(copy.home.file("ziku16")), 237632u);
-    EXPECT_FALSE(fs::exists(copy.home.file(morvin9::ziku16_work_name)));
+    EXPECT_FALSE(work_file_left(copy.home.path()));
 
     ProgramOutcome printing = run_program(copy.program, copy.work.path(), {"/np", "text"}, "out.prn");
     EXPECT_EQ(printing.status, 0) << printing.console;
@@ -139,7 +159,56 @@ TEST(Morvin9Program, ShortZikuIsNotConverted) {
     EXPECT_EQ(after_banner(o.console), "ziku16 does not exist, I am trying to make it\n"
                                        "\nziku is shorter than 237632 bytes, cannot make ziku16");
     EXPECT_FALSE(fs::exists(copy.home.file("ziku16")));
-    EXPECT_FALSE(fs::exists(copy.home.file(morvin9::ziku16_work_name)));
+    EXPECT_FALSE(work_file_left(copy.home.path()));
+}
+
+/*
+ * Runs that start together all find ziku16 missing and make it at once.
+ * Each makes it whole in a file of its own: every run either made it or
+ * found it made meanwhile and printed with it, none fails, and the ziku16
+ * left is the whole conversion of ziku.
+ */
+TEST(Morvin9Program, RunsMakingZiku16AtOnceLeaveAWholeOne) {
+    const std::string ziku = testing_support::synthetic_ziku();
+    ProgramCopy copy(ziku);
+    write_bytes(copy.work.file("text"), "\xB0\xA1");
+    std::vector<ProgramOutcome> outcomes(8);
+    std::vector<std::thread> runs;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        runs.emplace_back([&, i] {
+            outcomes[i] = run_program(copy.program, copy.work.path(), {"/np", "text"}, "out" + std::to_string(i));
+        });
+    }
+    for (std::thread& t : runs) t.join();
+    const std::string making = "ziku16 does not exist, I am trying to make it\n";
+    const std::string printed = print_line(converted_cell(ziku, 658)) + feed(24) + form_feed + closing;
+    for (const ProgramOutcome& o : outcomes) {
+        if (o.status == 255) {
+            EXPECT_EQ(after_banner(o.console), making + "\nziku16 is made, try to print again.");
+        } else {
+            EXPECT_EQ(o.status, 0);
+            EXPECT_TRUE(after_banner(o.console) == making || after_banner(o.console) == "") << o.console;
+            EXPECT_BYTES(printed, o.printer);
+        }
+    }
+    EXPECT_TRUE(read_bytes(copy.home.file("ziku16")) == converted_font(ziku));
+    EXPECT_FALSE(work_file_left(copy.home.path()));
+}
+
+// A job started with '&' from an interactive shell prints to its end and
+// leaves the terminal's settings alone.
+TEST(Morvin9Program, InTheBackgroundPrintsAndLeavesTheTerminalAlone) {
+    TempDir work;
+    write_bytes(work.file("ziku16"), testing_support::synthetic_ziku());
+    write_bytes(work.file("text"), "A");
+    testing_support::TerminalJob job(
+        testing_support::ProgramLaunch(MORVIN9_PROGRAM, work.path(), {"/np", "text"}, work.file("out.prn")),
+        testing_support::TerminalJob::Place::background);
+    const int status = job.next_change();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSTOPPED(status) ? "stopped by signal " + std::to_string(WSTOPSIG(status)) : std::to_string(status));
+    EXPECT_TRUE(testing_support::is_users_setting(job.settings()));
+    EXPECT_BYTES(print_line(letter_a()) + feed(24) + form_feed + closing, read_bytes(work.file("out.prn")));
 }
 
 #ifdef MORVIN9_DEFAULT_ZIKU

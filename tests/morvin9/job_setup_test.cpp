@@ -91,6 +91,8 @@ TEST(JobSetup, DamagedOrMissingFonts) {
          "\nziku16 is shorter than 237632 bytes! Delete it to have it made again."},
         {"empty ziku16", true, "", static_cast<std::size_t>(-1),
          "\nziku16 is shorter than 237632 bytes! Delete it to have it made again."},
+        {"ziku16 longer than any font", true, std::string((1 << 20) + 1, '\x55'), static_cast<std::size_t>(-1),
+         "\nziku16 is longer than 1048576 bytes! Delete it to have it made again."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "make_ziku16.h"
 #include "streams.h"
@@ -89,30 +90,48 @@ struct MakingRun {
         return platform.console_text.substr(platform.console_text.find("Esc key.\n") + 9);
     }
     bool exists(const std::string& name) const { return testing_support::path_exists(platform.resolve(name)); }
+    /// The font directory as the program names it.
+    std::string directory() const { return platform.current_directory.path() + "/"; }
+    /// The stream of the job "\xB0\xA1" printed from a ziku16 made of ziku.
+    std::string printed_from(const std::string& ziku) const {
+        std::string record = convert(ziku.substr(32 * 658, 32));
+        Columns glyph;
+        for (int j = 0; j < 16; ++j) {
+            glyph.upper += record[2 * j];
+            glyph.lower += record[2 * j + 1];
+        }
+        return print_line(glyph + blank(2)) + feed(24) + form_feed + closing;
+    }
     testing_support::FakePlatform platform;
 };
+
+/// Names of the work files left in a folder.
+std::vector<std::string> work_files_in(const std::string& folder) {
+    std::vector<std::string> names;
+    if (!std::filesystem::exists(folder)) return names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(morvin9::ziku16_work_name_start, 0) == 0) names.push_back(name);
+    }
+    return names;
+}
 
 TEST(MakeZiku16, TwoRunFlow) {
     MakingRun m(testing_support::synthetic_ziku());
     EXPECT_EQ(m.run(), 255);
     EXPECT_EQ(m.after_banner(), making + "\nziku16 is made, try to print again.");
+    EXPECT_EQ(m.platform.reports, "");
     EXPECT_EQ(m.platform.printer, "");
     std::string made = testing_support::read_bytes(m.platform.resolve("ziku16"));
     EXPECT_EQ(made.size(), 237632u);
     EXPECT_TRUE(made == converted(testing_support::synthetic_ziku()));
-    EXPECT_FALSE(m.exists(morvin9::ziku16_work_name));
+    EXPECT_TRUE(work_files_in(m.platform.current_directory.path()).empty());
 
     // The next run prints from it: the glyph is the converted ziku record.
     m.platform.console_text.clear();
     EXPECT_EQ(m.run(), 0);
     EXPECT_EQ(m.after_banner(), "");
-    std::string record = convert(testing_support::synthetic_record16(658));
-    Columns glyph;
-    for (int j = 0; j < 16; ++j) {
-        glyph.upper += record[2 * j];
-        glyph.lower += record[2 * j + 1];
-    }
-    EXPECT_BYTES(print_line(glyph + blank(2)) + feed(24) + form_feed + closing, m.platform.printer);
+    EXPECT_BYTES(m.printed_from(testing_support::synthetic_ziku()), m.platform.printer);
 }
 
 TEST(MakeZiku16, LongerZikuGivesItsFirstRecords) {
@@ -123,35 +142,89 @@ TEST(MakeZiku16, LongerZikuGivesItsFirstRecords) {
     EXPECT_TRUE(made == converted(testing_support::synthetic_ziku()));
 }
 
-// Each failure: one message, status 255, and neither ziku16 nor the work
+/*
+ * Runs may make ziku16 at the same time, so each writes a work file of its
+ * own, created anew: it is complete and on disk (synced, closed) before it
+ * becomes ziku16 in one rename.
+ */
+TEST(MakeZiku16, WorkFileOfItsOwnOnDiskBeforeTheRename) {
+    MakingRun m(testing_support::synthetic_ziku());
+    EXPECT_EQ(m.run(), 255);
+    ASSERT_EQ(m.platform.file_actions.size(), 4u) << ::testing::PrintToString(m.platform.file_actions);
+    const std::string work = m.platform.file_actions[0].substr(7);
+    EXPECT_EQ(work.rfind(m.directory() + "ziku16.new.", 0), 0u) << work;
+    EXPECT_EQ(work.size(), m.directory().size() + 17);
+    EXPECT_EQ(m.platform.file_actions, (std::vector<std::string>{"create " + work, "sync " + work, "close " + work,
+                                                                 "rename " + work + " " + m.directory() + "ziku16"}));
+}
+
+// A work file planted under the old fixed name, as a link to another
+// file, is neither written through nor removed.
+TEST(MakeZiku16, PlantedLinkIsNotWrittenThrough) {
+    MakingRun m(testing_support::synthetic_ziku());
+    testing_support::TempDir elsewhere;
+    testing_support::write_bytes(elsewhere.file("victim"), "keep me");
+    std::filesystem::create_symlink(elsewhere.file("victim"), m.platform.resolve("ziku16.new"));
+    EXPECT_EQ(m.run(), 255);
+    EXPECT_EQ(m.after_banner(), making + "\nziku16 is made, try to print again.");
+    EXPECT_EQ(testing_support::read_bytes(elsewhere.file("victim")), "keep me");
+    EXPECT_TRUE(std::filesystem::is_symlink(m.platform.resolve("ziku16.new")));
+    EXPECT_TRUE(testing_support::read_bytes(m.platform.resolve("ziku16")) == converted(testing_support::synthetic_ziku()));
+}
+
+// Another run makes ziku16 while this one works: this run drops its own
+// work and prints with that ziku16, which it leaves as it is.
+TEST(MakeZiku16, ZikuMadeMeanwhileIsUsed) {
+    MakingRun m(testing_support::synthetic_ziku());
+    std::string theirs = converted(testing_support::synthetic_ziku());
+    theirs[32 * 658] = '\x7F';  // tells their file from ours
+    m.platform.after_unique_file_created = [&](const std::string&) {
+        testing_support::write_bytes(m.platform.resolve("ziku16"), theirs);
+    };
+    EXPECT_EQ(m.run(), 0);
+    EXPECT_EQ(m.after_banner(), making);
+    EXPECT_TRUE(testing_support::read_bytes(m.platform.resolve("ziku16")) == theirs);
+    EXPECT_TRUE(work_files_in(m.platform.current_directory.path()).empty());
+    std::string expected = m.printed_from(testing_support::synthetic_ziku());
+    ASSERT_GT(expected.size(), 5u);
+    expected[5 + 60] = '\x7F';  // after the header and the margin: their first column
+    EXPECT_BYTES(expected, m.platform.printer);
+}
+
+// Each failure: one message, status 255, and neither ziku16 nor a work
 // file left behind.
 TEST(MakeZiku16, FailuresLeaveNoZiku16) {
     struct Case {
         std::string name;
         std::string message;
         void (*arrange)(MakingRun&);
+        std::string report;  // the reports; "{dir}" stands for the font directory
     };
     const std::vector<Case> cases = {
         {"ziku one byte short", "\nziku is shorter than 237632 bytes, cannot make ziku16",
-         [](MakingRun& m) { m.platform.write_file("ziku", testing_support::synthetic_ziku().substr(1)); }},
+         [](MakingRun& m) { m.platform.write_file("ziku", testing_support::synthetic_ziku().substr(1)); }, ""},
         {"empty ziku", "\nziku is shorter than 237632 bytes, cannot make ziku16",
-         [](MakingRun& m) { m.platform.write_file("ziku", ""); }},
+         [](MakingRun& m) { m.platform.write_file("ziku", ""); }, ""},
+        {"ziku longer than any font", "\nziku is longer than 1048576 bytes, cannot make ziku16",
+         [](MakingRun& m) { std::filesystem::resize_file(m.platform.resolve("ziku"), std::uintmax_t{1} << 32); }, ""},
         {"ziku cannot be opened", "\ncannot load ziku",
          [](MakingRun& m) {
              std::filesystem::remove(m.platform.resolve("ziku"));
              std::filesystem::create_directory(m.platform.resolve("ziku"));
-         }},
-        {"no memory for ziku", "\ncannot load ziku", [](MakingRun& m) { m.platform.memory_limit = 100000; }},
-        {"the work file cannot be created", "\ncannot make ziku16",
-         [](MakingRun& m) { std::filesystem::create_directory(m.platform.resolve(morvin9::ziku16_work_name)); }},
-        {"disk full", "\ncannot write ziku16, is the disk full?",
-         [](MakingRun& m) {
-             std::filesystem::create_symlink("/dev/full", m.platform.resolve(morvin9::ziku16_work_name));
-         }},
+         },
+         ""},
+        {"no memory for ziku", "\ncannot load ziku", [](MakingRun& m) { m.platform.memory_limit = 100000; }, ""},
+        {"the directory takes no file", "\ncannot make ziku16",
+         [](MakingRun& m) { m.platform.unwritable_directories[m.directory()] = "Permission denied"; },
+         "cannot make ziku16 in {dir}: Permission denied\n"},
+        {"disk full", "\ncannot write ziku16, is the disk full?", [](MakingRun& m) { m.platform.disk_full = true; },
+         ""},
+        {"the disk cannot hold it", "\ncannot write ziku16, is the disk full?",
+         [](MakingRun& m) { m.platform.sync_fails = true; }, ""},
+        // A ziku16 in the current directory makes it the font directory.
         {"ziku16 cannot be replaced", "\ncannot make ziku16",
-         [](MakingRun& m) {
-             std::filesystem::create_directories(m.platform.resolve("ziku16/inside"));
-         }},
+         [](MakingRun& m) { std::filesystem::create_directories(m.platform.resolve("ziku16/inside")); },
+         "cannot make ziku16 in the current directory: Is a directory\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,14 +232,88 @@ TEST(MakeZiku16, FailuresLeaveNoZiku16) {
         c.arrange(m);
         EXPECT_EQ(m.run(), 255);
         EXPECT_EQ(m.after_banner(), making + c.message);
+        std::string report = c.report;
+        if (std::size_t at = report.find("{dir}"); at != std::string::npos) report.replace(at, 5, m.directory());
+        EXPECT_EQ(m.platform.reports, report);
         EXPECT_EQ(m.platform.printer, "");
         if (c.name != "ziku16 cannot be replaced") {
             EXPECT_FALSE(m.exists("ziku16"));
         }
-        if (c.name != "the work file cannot be created") {
-            EXPECT_FALSE(m.exists(morvin9::ziku16_work_name));
-        }
+        EXPECT_TRUE(work_files_in(m.platform.current_directory.path()).empty());
     }
+}
+
+/*
+ * A font directory that takes no file (an installed program's, for a user)
+ * sends ziku16 to the user's cache directory, which later runs look in
+ * after the font directory.
+ */
+TEST(MakeZiku16, MadeInTheUsersCacheWhenTheFontDirectoryTakesNoFile) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> environment;
+        std::string cache;  // under the home folder
+    } cases[] = {
+        {"~/.cache", {{"HOME", "H"}}, ".cache/morvin/"},
+        {"XDG_CACHE_HOME first", {{"HOME", "H"}, {"XDG_CACHE_HOME", "H/xdg"}}, "xdg/morvin/"},
+        {"a relative XDG_CACHE_HOME is no cache", {{"HOME", "H"}, {"XDG_CACHE_HOME", "xdg"}}, ".cache/morvin/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir home;
+        MakingRun m(testing_support::synthetic_ziku());
+        for (const auto& [name, value] : c.environment) {
+            std::string v = value;
+            if (v.rfind("H", 0) == 0) v = home.path() + v.substr(1);
+            m.platform.environment_values[name] = v;
+        }
+        m.platform.unwritable_directories[m.directory()] = "Permission denied";
+        const std::string cache = home.path() + "/" + c.cache;
+
+        EXPECT_EQ(m.run(), 255);
+        EXPECT_EQ(m.after_banner(), making + "\nziku16 is made, try to print again.");
+        EXPECT_EQ(m.platform.reports,
+                  "ziku16 is made in " + cache + ", as " + m.directory() + " cannot take it: Permission denied\n");
+        EXPECT_TRUE(testing_support::read_bytes(cache + "ziku16") == converted(testing_support::synthetic_ziku()));
+        EXPECT_EQ(std::filesystem::status(home.path() + "/" + c.cache).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all);
+        EXPECT_TRUE(work_files_in(cache).empty());
+        EXPECT_FALSE(m.exists("ziku16"));
+
+        // The next run finds it there, after the font directory.
+        m.platform.console_text.clear();
+        m.platform.paths_asked.clear();
+        EXPECT_EQ(m.run(), 0);
+        EXPECT_EQ(m.after_banner(), "");
+        EXPECT_EQ(m.platform.paths_asked,
+                  (std::vector<std::string>{"text", "ziku16", m.directory() + "ziku16", cache + "ziku16"}));
+        EXPECT_BYTES(m.printed_from(testing_support::synthetic_ziku()), m.platform.printer);
+    }
+}
+
+// When ziku16 can be made nowhere, each place says why.
+TEST(MakeZiku16, MadeNowhereSaysWhy) {
+    testing_support::TempDir home;
+    MakingRun m(testing_support::synthetic_ziku());
+    m.platform.environment_values["HOME"] = home.path();
+    const std::string cache = home.path() + "/.cache/morvin/";
+    m.platform.unwritable_directories[m.directory()] = "Permission denied";
+    m.platform.unwritable_directories[cache] = "Read-only file system";
+    EXPECT_EQ(m.run(), 255);
+    EXPECT_EQ(m.after_banner(), making + "\ncannot make ziku16");
+    EXPECT_EQ(m.platform.reports, "cannot make ziku16 in " + m.directory() + ": Permission denied\n" +
+                                      "cannot make ziku16 in " + cache + ": Read-only file system\n");
+    EXPECT_EQ(m.platform.printer, "");
+
+    // A cache folder that is a file: the reason is the system's own.
+    MakingRun n(testing_support::synthetic_ziku());
+    n.platform.environment_values["XDG_CACHE_HOME"] = home.file("plain");
+    testing_support::write_bytes(home.file("plain"), "");
+    n.platform.unwritable_directories[n.directory()] = "Permission denied";
+    EXPECT_EQ(n.run(), 255);
+    EXPECT_EQ(n.after_banner(), making + "\ncannot make ziku16");
+    EXPECT_EQ(n.platform.reports, "cannot make ziku16 in " + n.directory() + ": Permission denied\n" +
+                                      "cannot make ziku16 in " + home.file("plain") + "/morvin/: Not a directory\n");
 }
 
 }  // namespace

@@ -271,5 +271,26 @@ TEST(PrintStream, FailedPrinterEndsTheJob) {
     EXPECT_EQ(m.platform.key_polls, 1);
 }
 
+// One line to a page here ("/ln=3"). The total is known once the text has
+// ended; Esc leaves one line that says where the job stopped.
+TEST(PrintStream, ProgressShowsEachPage) {
+    using Lines = std::vector<std::string>;
+    Morvin9 whole;
+    EXPECT_EQ(whole.print("A\nB\nC", {"/np", "/ln=3"}), 0);
+    EXPECT_EQ(whole.platform.progress_shown, (Lines{"page 1", "page 2", "page 3", "page 3 of 3"}));
+    EXPECT_EQ(whole.platform.progress_ended, Lines{});
+
+    Morvin9 stopped;
+    stopped.platform.press_key_at_poll(2, 27);
+    EXPECT_EQ(stopped.print("A\nB\nC", {"/np", "/ln=3"}), 255);
+    EXPECT_EQ(stopped.platform.progress_shown, (Lines{"page 1", "page 2"}));
+    EXPECT_EQ(stopped.platform.progress_ended, Lines{"stopped by Esc on page 2"});
+
+    Morvin9 failed;
+    failed.platform.printer_broken = true;
+    EXPECT_EQ(failed.print("A\nB\nC", {"/np", "/ln=3"}), 255);
+    EXPECT_EQ(failed.platform.progress_ended, Lines{}) << "a printer fault is no Esc";
+}
+
 }  // namespace
 }  // namespace morvin9_test

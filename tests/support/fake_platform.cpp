@@ -7,6 +7,41 @@
 
 namespace testing_support {
 
+namespace {
+
+/// A file written on disk whose sync and close are logged.
+class LoggedOutputFile final : public common::OutputFile {
+public:
+    LoggedOutputFile(FakePlatform& platform, std::unique_ptr<common::OutputFile> file, std::string path)
+        : platform_(platform), file_(std::move(file)), path_(std::move(path)) {}
+    bool write(const void* data, std::size_t count) override {
+        return !platform_.disk_full && file_->write(data, count);
+    }
+    bool sync() override {
+        platform_.file_actions.push_back("sync " + path_);
+        return file_->sync() && !platform_.sync_fails;
+    }
+    bool close() override {
+        if (!closed_) platform_.file_actions.push_back("close " + path_);
+        closed_ = true;
+        return file_->close();
+    }
+
+private:
+    FakePlatform& platform_;
+    std::unique_ptr<common::OutputFile> file_;
+    std::string path_;
+    bool closed_ = false;
+};
+
+/// The directory part of a path: "" or up to and including the last '/'.
+std::string directory_of(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
 FakePlatform::FakePlatform() = default;
 
 std::string FakePlatform::resolve(const std::string& path) const {
@@ -44,11 +79,6 @@ int FakePlatform::read_key() {
 bool FakePlatform::file_readable(const std::string& path) {
     paths_asked.push_back(path);
     return common::posix::file_readable(resolve(path));
-}
-
-void FakePlatform::notice(std::string_view line) {
-    notices.append(line);
-    notices += '\n';
 }
 
 namespace {
@@ -101,14 +131,47 @@ std::unique_ptr<common::OutputFile> FakePlatform::create_file(const std::string&
     return common::posix::create_file(resolve(path));
 }
 
-bool FakePlatform::rename_file(const std::string& from, const std::string& to) {
+void FakePlatform::report(std::string_view text) {
+    reports.append(text);
+    reports += '\n';
+}
+
+std::unique_ptr<common::OutputFile> FakePlatform::create_unique_file(const std::string& name_start, std::string& path,
+                                                                     std::string& reason) {
+    paths_asked.push_back(name_start);
+    auto refused = unwritable_directories.find(directory_of(name_start));
+    if (refused != unwritable_directories.end()) {
+        reason = refused->second;
+        return nullptr;
+    }
+    const std::string resolved = resolve(name_start);
+    std::string made;
+    std::unique_ptr<common::OutputFile> file = common::posix::create_unique_file(resolved, made, reason);
+    if (!file) return nullptr;
+    path = name_start + made.substr(resolved.size());
+    file_actions.push_back("create " + path);
+    if (after_unique_file_created) after_unique_file_created(path);
+    return std::make_unique<LoggedOutputFile>(*this, std::move(file), path);
+}
+
+bool FakePlatform::create_directories(const std::string& path) {
+    paths_asked.push_back(path);
+    file_actions.push_back("mkdir " + path);
+    const std::string as_prefix = path.empty() || path.back() == '/' ? path : path + "/";
+    if (unwritable_directories.count(as_prefix)) return false;
+    return common::posix::create_directories(resolve(path));
+}
+
+bool FakePlatform::rename_file(const std::string& from, const std::string& to, std::string& reason) {
     paths_asked.push_back(from);
     paths_asked.push_back(to);
-    return common::posix::rename_file(resolve(from), resolve(to));
+    file_actions.push_back("rename " + from + " " + to);
+    return common::posix::rename_file(resolve(from), resolve(to), reason);
 }
 
 bool FakePlatform::remove_file(const std::string& path) {
     paths_asked.push_back(path);
+    file_actions.push_back("remove " + path);
     return common::posix::remove_file(resolve(path));
 }
 

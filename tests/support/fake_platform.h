@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,8 +23,14 @@ public:
     // What the program did.
     std::string printer;            ///< every printer byte, in order
     std::string console_text;       ///< everything written to the console
-    std::string notices;            ///< every notice line, each ending with '\n'
     std::vector<std::string> paths_asked;
+    std::string reports;            ///< every report() line, each ending in '\n'
+    std::vector<std::string> progress_shown;  ///< every show_progress() text, in order
+    std::vector<std::string> progress_ended;  ///< every end_progress() text, in order
+    /// What was done to files that are written, in order: "create P" (by
+    /// create_unique_file), "sync P" and "close P" (of such a file),
+    /// "rename P Q", "remove P", "mkdir P".
+    std::vector<std::string> file_actions;
     int finished_status = -1;       ///< the status given to finish(), or -1
     int key_polls = 0;              ///< how often key_waiting() was called
 
@@ -38,6 +45,15 @@ public:
     /// Files (as the program names them) whose reads fail from this offset
     /// on, with "Input/output error".
     std::map<std::string, std::int64_t> read_fails_at;
+    /// Directories (as the program names them: "" or ending in '/') where
+    /// no file can be created, with the reason given; create_directories()
+    /// fails for them too.
+    std::map<std::string, std::string> unwritable_directories;
+    bool disk_full = false;         ///< writes to files from create_unique_file() fail
+    bool sync_fails = false;        ///< their OutputFile::sync() fails
+    /// Called once a unique file has been created (its path as the program
+    /// names it), to play another process that acts meanwhile.
+    std::function<void(const std::string& path)> after_unique_file_created;
 
     /// Makes key be waiting from the poll-th call of key_waiting() on
     /// (1 = the first poll).
@@ -53,12 +69,17 @@ public:
     bool key_waiting() override;
     int read_key() override;
     void console(std::string_view text) override { console_text.append(text); }
-    void notice(std::string_view line) override;
+    void report(std::string_view text) override;
+    void show_progress(std::string_view text) override { progress_shown.emplace_back(text); }
+    void end_progress(std::string_view last_line) override { progress_ended.emplace_back(last_line); }
     bool file_readable(const std::string& path) override;
     std::unique_ptr<common::BinaryFile> open_input(const std::string& path, std::string& reason) override;
     std::unique_ptr<common::BinaryFile> open_binary(const std::string& path) override;
     std::unique_ptr<common::OutputFile> create_file(const std::string& path) override;
-    bool rename_file(const std::string& from, const std::string& to) override;
+    std::unique_ptr<common::OutputFile> create_unique_file(const std::string& name_start, std::string& path,
+                                                           std::string& reason) override;
+    bool create_directories(const std::string& path) override;
+    bool rename_file(const std::string& from, const std::string& to, std::string& reason) override;
     bool remove_file(const std::string& path) override;
     std::unique_ptr<std::uint8_t[]> allocate(std::size_t count) override;
     std::optional<std::string> environment(const char* name) override;

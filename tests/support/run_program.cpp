@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,7 +103,9 @@ ProgramOutcome run_program(const std::string& program, const std::string& folder
     if (prn && !prn->empty() && !prn->starts_with('|')) {
         const std::string file = prn->starts_with('/') ? *prn : folder + "/" + *prn;
         o.printer_opened = path_exists(file);
-        o.printer = read_bytes(file);
+        struct stat st {};
+        const bool fifo = ::stat(file.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+        if (!fifo) o.printer = read_bytes(file);  // a FIFO's bytes went to its reader
     }
     return o;
 }

@@ -14,7 +14,7 @@ namespace testing_support {
 struct ProgramOutcome {
     int status = -1;              ///< exit status 0..255; -1 when it did not end by exit
     std::string console;          ///< standard output and error, in the order written
-    std::string printer;          ///< the bytes of the file PRN names; "" when none
+    std::string printer;          ///< the bytes of the file PRN names; "" when none or a FIFO
     bool printer_opened = false;  ///< whether that file exists after the run
     std::string standard_output;  ///< standard output alone, when asked for apart
 };
