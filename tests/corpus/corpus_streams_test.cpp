@@ -46,7 +46,7 @@ std::string sha256_hex(const std::string& bytes) {
 struct Machine {
     FakePlatform platform;
     Machine() {
-        for (const char* name : {"ziku", "ziku24.1", "ziku24.2"})
+        for (const char* name : {"ziku", "ziku24.1", "ziku24.2", "ziku24.ext", "ziku.ext"})
             platform.write_file(name, read_bytes(std::string(DEFAULT_FONT_DIR) + "/" + name));
         platform.program = platform.current_directory.file("program");
         std::string made_in;
@@ -59,6 +59,7 @@ struct Printed {
     int status;
     std::string stream;
     std::string console;
+    std::string reports;
 };
 
 Printed print(Program program, const std::string& text_file, std::vector<std::string> options) {
@@ -78,7 +79,7 @@ Printed print(Program program, const std::string& text_file, std::vector<std::st
         status = hzout::run(m.platform, args);
         break;
     }
-    return {m.platform.finish(status), m.platform.printer, m.platform.console_text};
+    return {m.platform.finish(status), m.platform.printer, m.platform.console_text, m.platform.reports};
 }
 
 const std::string gb2312_text = std::string(TEST_DATA_DIR) + "/corpus-10k.gb2312.txt";
@@ -116,6 +117,30 @@ TEST(CorpusStreams, Gb2312TextPrintsAsRecorded) {
         Printed p = print(r.program, gb2312_text, r.options);
         EXPECT_EQ(p.status, 0) << r.name << "\n" << p.console;
         EXPECT_EQ(sha256_hex(p.stream), r.sha256) << r.name << " (" << p.stream.size() << " bytes)";
+    }
+}
+
+// The same text in UTF-8 prints the very same bytes, in every program.
+TEST(CorpusStreams, Utf8FormPrintsAsTheGb2312Form) {
+    const std::string utf8_text = std::string(TEST_DATA_DIR) + "/corpus-10k.utf8.txt";
+    for (const RecordedStream& r : recorded) {
+        Printed p = print(r.program, utf8_text, r.options);
+        EXPECT_EQ(p.status, 0) << r.name << "\n" << p.console;
+        EXPECT_EQ(sha256_hex(p.stream), r.sha256) << r.name << " (" << p.stream.size() << " bytes)";
+    }
+}
+
+// Tables of box drawing (GB2312 row 9) print in both forms alike, every
+// character with a glyph.
+TEST(CorpusStreams, TablesPrintAlikeInBothForms) {
+    const std::string gb2312 = std::string(TEST_DATA_DIR) + "/tables.gb2312.txt";
+    const std::string utf8 = std::string(TEST_DATA_DIR) + "/tables.utf8.txt";
+    for (Program program : {Program::morvin24, Program::morvin9, Program::hzout}) {
+        Printed from_gb2312 = print(program, gb2312, {});
+        Printed from_utf8 = print(program, utf8, {});
+        EXPECT_EQ(from_gb2312.status, 0);
+        EXPECT_TRUE(from_gb2312.stream == from_utf8.stream) << static_cast<int>(program);
+        EXPECT_EQ(from_gb2312.reports, "");
     }
 }
 

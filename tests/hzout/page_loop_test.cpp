@@ -249,3 +249,55 @@ TEST(HzoutJob, ProgressShowsEachPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text in UTF-8, GBK or GB18030 prints the bytes of its GB2312 form. The
+// page-break marker A2A1, which GB2312 leaves unassigned, is written in
+// them as U+2170, the character GBK and GB18030 give that code, so a text
+// converted through them keeps its page breaks.
+TEST(HzoutJob, OtherEncodingsPrintAsTheGb2312Form) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* encoding;
+        std::string gb2312;
+    } cases[] = {
+        {"UTF-8: hanzi, box drawing, the marker at a line start", "\xE4\xB8\xAD\xE2\x94\x80\n\xE2\x85\xB0xyA\n\xE4\xB8\xAD",
+         "/enc=auto", "\xD6\xD0\xA9\xA4\n\xA2\xA1xyA\n\xD6\xD0"},
+        {"UTF-8: the marker's character later in a line is a character", "A\xE2\x85\xB0", "/enc=utf8", ""},
+        {"GBK: the marker's own bytes", "\xB0\xA1\n\xA2\xA1\r\nA", "/enc=gbk", "\xB0\xA1\n\xA2\xA1\r\nA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HzoutMachine decoded;
+        ASSERT_EQ(decoded.run({c.encoding}, c.text), 0);
+        if (c.gb2312.empty()) {
+            EXPECT_EQ(decoded.platform.reports.substr(0, 65),
+                      "1 character has no glyph and printed as a hollow box, on line 1; ");
+            continue;
+        }
+        HzoutMachine plain;
+        ASSERT_EQ(plain.run({}, c.gb2312), 0);
+        EXPECT_BYTES(plain.platform.printer, decoded.platform.printer);
+    }
+}
+
+TEST(HzoutJob, WideCharactersFromZikuExt) {
+    HzoutMachine m;
+    m.platform.write_file("ziku.ext", testing_support::synthetic_extension_font(16));
+    ASSERT_EQ(m.run({"/np"}, "\xE9\xAB\x94\xF0\x9F\x98\x80"), 0);
+    Layout l = layout(27, false);
+    Bands b(l.width());
+    b.cell(72, testing_support::synthetic_extension_columns16(0x9AD4));
+    b.cell(90, testing_support::substitute_columns16());
+    Expected e(l);
+    e.page_start();
+    e.line(b, 108);
+    e.page_end(1, 1);
+    e.job_end();
+    EXPECT_BYTES(e.bytes, m.platform.printer);
+    EXPECT_EQ(m.platform.reports, "1 character has no glyph and printed as a hollow box, on line 1\n");
+}
+
+}  // namespace

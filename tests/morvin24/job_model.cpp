@@ -81,6 +81,11 @@ Columns& Columns::blank(int n) {
     return *this;
 }
 
+Columns& Columns::raw(const std::string& column_bytes) {
+    bytes_ += column_bytes;
+    return *this;
+}
+
 Columns& Columns::extension(char32_t c) {
     bytes_ += testing_support::synthetic_extension_record(c, 24);
     return *this;

@@ -57,6 +57,8 @@ public:
     Columns& hanzi(int lead, int trail);
     /// n blank columns.
     Columns& blank(int n);
+    /// Columns given as they are, 3 bytes each.
+    Columns& raw(const std::string& column_bytes);
     /// The 24 columns of a character's record in the synthetic ziku24.ext.
     Columns& extension(char32_t c);
     /// The substitute for a character without a glyph: a hollow box, one

@@ -315,3 +315,83 @@ TEST(Progress, EachPageAndWhereEscStopped) {
 }
 
 }  // namespace
+
+namespace {
+
+// UTF-8 text, and GBK and GB18030 named with /enc=.
+std::vector<StreamCase> encoding_cases() {
+    const std::vector<std::string> narrow_utf8 = {"/w=10", "/lf=0", "/r=0", "/np", "/enc=utf8"};
+    std::vector<StreamCase> cases;
+    cases.push_back({"a Traditional form from ziku24.ext", narrow, "A\xE9\xAB\x94",
+                     line(C().text("A").extension(0x9AD4), 0) + end_np()});
+    cases.push_back({"GBK named: a GBK addition and a GB2312 pair", {"/w=10", "/lf=0", "/r=0", "/np", "/enc=gbk"},
+                     "\x81\x40\xB0\xA1", line(C().extension(0x4E02).hanzi(0xB0, 0xA1), 0) + end_np()});
+    cases.push_back({"an emoji prints the substitute", narrow, "\xF0\x9F\x98\x80" "A",
+                     line(C().substitute().text("A"), 0) + end_np()});
+    cases.push_back({"a broken sequence keeps the line end after it", narrow_utf8, "A\xE4\xB8\nB",
+                     line(C().text("A").substitute(), 0) + line(C().text("B"), 0) + end_np()});
+    cases.push_back({"a wide character that does not fit starts the next line", narrow,
+                     "\xE9\xAB\x94\xE9\xAB\x94\xE9\xAB\x94\xE9\xAB\x94\xE9\xAB\x94\xE9\xAB\x94\xE9\xAB\x94\xE9\xAB\x94",
+                     line(C().extension(0x9AD4).extension(0x9AD4).extension(0x9AD4).extension(0x9AD4).extension(0x9AD4)
+                              .extension(0x9AD4).extension(0x9AD4),
+                          0) +
+                         line(C().extension(0x9AD4), 0) + end_np()});
+    return cases;
+}
+
+TEST(Stream, Encodings) { check(encoding_cases()); }
+
+// A text in UTF-8 prints the bytes of its GB2312 form (or of its GBK form,
+// named with /enc=gbk): the embedded commands, word wrap and widths all
+// work on the GB2312 codes.
+TEST(Stream, Utf8PrintsAsItsGb2312Form) {
+    struct {
+        const char* name;
+        std::vector<std::string> options;
+        std::string utf8, other;
+        const char* other_encoding;
+    } cases[] = {
+        {"page break", {"/np"}, "A\\\xE5\x88\x86\xE9\xA1\xB5\\B", "A\\\xB7\xD6\xD2\xB3\\B", "/enc=gb2312"},
+        {"size 1 and back", {}, "\\\xE5\xAD\x97\xE5\x8F\xB7=1\\\xE4\xB8\xAD\n\\\xE5\xAD\x97\xE5\x8F\xB7=0\\A",
+         "\\\xD7\xD6\xBA\xC5=1\\\xD6\xD0\n\\\xD7\xD6\xBA\xC5=0\\A", "/enc=gb2312"},
+        {"line separation, left align, right margin", narrow,
+         "\\\xE8\xA1\x8C\xE8\xB7\x9D=5\\ab\\\xE5\xB7\xA6\xE9\xBD\x90\\cd \\\xE5\x8F\xB3\xE7\xA9\xBA=3\\ef gh ij",
+         "\\\xD0\xD0\xBE\xE0=5\\ab\\\xD7\xF3\xC6\xEB\\cd \\\xD3\xD2\xBF\xD5=3\\ef gh ij", "/enc=gb2312"},
+        {"wide characters after a command's number, as in GBK", narrow,
+         "\\\xE5\xAD\x97\xE5\x8F\xB7=1\xE9\xAB\x94\xE9\xAB\x94\\A",
+         "\\\xD7\xD6\xBA\xC5=1\xF3\x77\xF3\x77\\A", "/enc=gbk"},
+        {"a command made too long by wide characters is printed, as in GBK", narrow,
+         "\\\xE5\xAD\x97\xE5\x8F\xB7=1" + std::string("\xE9\xAB\x94") + "\xE9\xAB\x94\xE9\xAB\x94\xE9\xAB\x94\xE9\xAB\x94"
+             "\xE9\xAB\x94\xE9\xAB\x94\xE9\xAB\x94\xE9\xAB\x94\\",
+         "\\\xD7\xD6\xBA\xC5=1\xF3\x77\xF3\x77\xF3\x77\xF3\x77\xF3\x77\xF3\x77\xF3\x77\xF3\x77\xF3\x77\\", "/enc=gbk"},
+        {"word wrap over pairs, ideographic space and middle dot", narrow,
+         "\xE4\xB8\xAD\xE6\x96\x87 words wrap\xE3\x80\x80\xC2\xB7longerword\xE2\x80\x94x",
+         "\xD6\xD0\xCE\xC4 words wrap\xA1\xA1\xA1\xA4longerword\xA1\xAAx", "/enc=gb2312"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobResult utf8 = run_job({c.options, c.utf8});
+        EXPECT_EQ(utf8.status, 0);
+        std::vector<std::string> other_options = c.options;
+        other_options.push_back(c.other_encoding);
+        JobResult other = run_job({other_options, c.other});
+        EXPECT_BYTES(other.printer, utf8.printer);
+    }
+}
+
+// Box drawing runs to the cell's edges: a row of horizontal lines is one
+// line, and with no separation vertical lines join from line to line.
+TEST(Stream, BoxDrawingJoins) {
+    const std::vector<std::string> no_gap = {"/w=10", "/lf=0", "/r=0", "/np", "/ls=0"};
+    JobResult row = run_job({no_gap, "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"});
+    std::string line_bytes;
+    for (int x = 0; x < 72; ++x) line_bytes += std::string{'\0', '\x18', '\0'};  // rows 11 and 12
+    EXPECT_BYTES(line(C().raw(line_bytes), 0, 0) + end_np(), row.printer);
+
+    JobResult column = run_job({no_gap, "\xE2\x94\x82\n\xE2\x94\x82"});
+    std::string cell;
+    for (int x = 0; x < 24; ++x) cell += x == 11 || x == 12 ? std::string(3, '\xFF') : std::string(3, '\0');
+    EXPECT_BYTES(line(C().raw(cell), 0, 0) + line(C().raw(cell), 0, 0) + end_np(), column.printer);
+}
+
+}  // namespace

@@ -294,3 +294,38 @@ TEST(PrintStream, ProgressShowsEachPage) {
 
 }  // namespace
 }  // namespace morvin9_test
+
+namespace morvin9_test {
+namespace {
+
+TEST(PrintStream, Encodings) {
+    Columns a = letter_a();
+    Columns rule;  // a light horizontal line: dot row 7 across the whole cell
+    rule.upper = std::string(18, '\x01');
+    rule.lower = std::string(18, '\0');
+    expect_streams({
+        {"a Traditional form from ziku.ext", {"/np"}, "A\xE9\xAB\x94", unnumbered({print_line(a + extension(0x9AD4))})},
+        {"GBK named", {"/np", "/enc=gbk"}, "\x81\x40\xB0\xA1", unnumbered({print_line(extension(0x4E02) + gb(record_b0a1))})},
+        {"an emoji prints the substitute", {"/np"}, "\xF0\x9F\x98\x80" "A", unnumbered({print_line(substitute() + a)})},
+        {"a broken sequence keeps the line end", {"/np", "/enc=utf8"}, "A\xE4\xB8\nA",
+         unnumbered({print_line(a + substitute()), print_line(a)})},
+        {"a row of box drawing is one line", {"/np"}, "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80",
+         unnumbered({print_line(rule + rule + rule)})},
+    });
+}
+
+TEST(PrintStream, Utf8PrintsAsItsGb2312Form) {
+    const std::pair<std::string, std::string> texts[] = {
+        {"A\\\xE5\x88\x86\xE9\xA1\xB5\\\xE4\xB8\xAD\n\\\xE8\xA1\x8C\xE8\xB7\x9D=3\\B\xE2\x94\x82",
+         "A\\\xB7\xD6\xD2\xB3\\\xD6\xD0\n\\\xD0\xD0\xBE\xE0=3\\B\xA9\xA6"},
+    };
+    for (const auto& [utf8, gb2312] : texts) {
+        Morvin9 from_utf8, from_gb2312;
+        EXPECT_EQ(from_utf8.print(utf8), 0);
+        EXPECT_EQ(from_gb2312.print(gb2312), 0);
+        EXPECT_BYTES(from_gb2312.platform.printer, from_utf8.platform.printer);
+    }
+}
+
+}  // namespace
+}  // namespace morvin9_test
