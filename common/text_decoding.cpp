@@ -86,12 +86,23 @@ public:
         while (i < n && valid_) {
             if (p[i] < 0x80) {
                 ++i;
+                // Runs of ASCII, eight bytes at a time.
+                while (i + 8 <= n) {
+                    std::uint64_t eight;
+                    std::memcpy(&eight, p + i, sizeof eight);
+                    if (eight & 0x8080808080808080ull) break;
+                    i += 8;
+                }
+                continue;
+            }
+            multi_byte_ = true;
+            if (p[i] >= 0xE1 && p[i] <= 0xEC && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80) {
+                i += 3;  // three bytes, as every hanzi is
                 continue;
             }
             Utf8Step step = utf8_step(p + i, n - i, at_end);
             if (step.length == 0) break;
             if (step.code == invalid_sequence) valid_ = false;
-            multi_byte_ = true;
             i += step.length;
         }
         return valid_ ? i : n;
@@ -194,9 +205,13 @@ private:
         const bool at_end = got == 0;
 
         std::vector<std::uint8_t> out;
-        out.reserve(pending_.size() * 2 + 8);
+        if (mode_ != Encoding::utf8) out.reserve(pending_.size() * 2 + 8);
         std::size_t i = 0;
         while (i < pending_.size()) {
+            if (mode_ == Encoding::utf8) {
+                i = decode_utf8_run(i, at_end, out);
+                break;
+            }
             std::size_t used = decode_one(i, at_end, out);
             if (used == 0) break;
             i += used;
@@ -207,6 +222,47 @@ private:
             decoded_end_ += static_cast<std::int64_t>(out.size());
             chunks_.push_back(std::move(out));
         }
+    }
+
+    /*
+     * UTF-8, the common case, in one loop: from pending_[i] to the end of
+     * what was read, or to a sequence that needs bytes not read yet. Returns
+     * where it stopped.
+     */
+    std::size_t decode_utf8_run(std::size_t i, bool at_end, std::vector<std::uint8_t>& out) {
+        const std::uint8_t* p = pending_.data();
+        const std::size_t n = pending_.size();
+        // A character never takes more than 4 bytes per byte read.
+        if (scratch_.size() < 4 * (n - i) + 8) scratch_.resize(4 * (n - i) + 8);
+        std::uint8_t* const start = scratch_.data();
+        std::uint8_t* w = start;
+        if (i < n && start_of_text_) {
+            Utf8Step step = utf8_step(p + i, n - i, at_end);
+            if (step.length == 0) return i;
+            if (step.code != byte_order_mark) w = emit(step.code, w);
+            start_of_text_ = false;
+            i += step.length;
+        }
+        while (i < n) {
+            const std::uint8_t b = p[i];
+            if (b < 0x80) {
+                *w++ = b;
+                ++i;
+                continue;
+            }
+            // Three bytes, as every hanzi is, checked here in place.
+            if (b >= 0xE1 && b <= 0xEC && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80) {
+                w = emit(static_cast<char32_t>((b & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F)), w);
+                i += 3;
+                continue;
+            }
+            Utf8Step step = utf8_step(p + i, n - i, at_end);
+            if (step.length == 0) break;
+            w = emit(step.code, w);
+            i += step.length;
+        }
+        out.insert(out.end(), start, w);
+        return i;
     }
 
     /// Decodes the character at pending_[i]; returns the raw bytes it used,
@@ -293,26 +349,27 @@ private:
         return 1;
     }
 
-    /// Writes a character in the readers' form.
-    static void emit(char32_t c, std::vector<std::uint8_t>& out) {
+    /// Writes a character in the readers' form at w (room for 4 bytes);
+    /// returns the place after it.
+    static std::uint8_t* emit(char32_t c, std::uint8_t* w) {
         if (c < 0x80) {
-            out.push_back(static_cast<std::uint8_t>(c));
-            return;
+            *w++ = static_cast<std::uint8_t>(c);
+        } else if (c == no_break_space) {
+            *w++ = ' ';
+        } else if (int code = unicode_to_gb2312(c)) {
+            *w++ = static_cast<std::uint8_t>(code >> 8);
+            *w++ = static_cast<std::uint8_t>(code & 0xFF);
+        } else if (!is_invisible(c)) {
+            *w++ = wide_lead;
+            *w++ = static_cast<std::uint8_t>(0x80 | (c >> 14));
+            *w++ = static_cast<std::uint8_t>(0x80 | ((c >> 7) & 0x7F));
+            *w++ = static_cast<std::uint8_t>(0x80 | (c & 0x7F));
         }
-        if (c == no_break_space) {
-            out.push_back(' ');
-            return;
-        }
-        if (is_invisible(c)) return;
-        if (int code = unicode_to_gb2312(c)) {
-            out.push_back(static_cast<std::uint8_t>(code >> 8));
-            out.push_back(static_cast<std::uint8_t>(code & 0xFF));
-            return;
-        }
-        out.push_back(wide_lead);
-        out.push_back(static_cast<std::uint8_t>(0x80 | (c >> 14)));
-        out.push_back(static_cast<std::uint8_t>(0x80 | ((c >> 7) & 0x7F)));
-        out.push_back(static_cast<std::uint8_t>(0x80 | (c & 0x7F)));
+        return w;
+    }
+    static void emit(char32_t c, std::vector<std::uint8_t>& out) {
+        std::uint8_t bytes[4];
+        out.insert(out.end(), bytes, emit(c, bytes));
     }
 
     /*
@@ -346,6 +403,7 @@ private:
     std::unique_ptr<Converter> converter_;
     std::vector<char32_t> pairs_;          // pair_character() results by pair
     std::vector<std::uint8_t> pending_;    // raw bytes read, not yet decoded
+    std::vector<std::uint8_t> scratch_;    // decode_utf8_run's output before it is kept
     std::int64_t raw_offset_ = 0;          // raw offset just after pending_
     bool raw_done_ = false;                // the raw text is wholly decoded
     bool start_of_text_ = true;            // nothing decoded yet (a BOM is skipped)

@@ -1,6 +1,7 @@
 #include "text_stream.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace common {
 
@@ -38,7 +39,11 @@ int BufferedTextStream::byte_at(std::int64_t offset) {
 void BufferedTextStream::count_window_lines() {
     const auto k = static_cast<std::size_t>(window_start_ / static_cast<std::int64_t>(window_size));
     if (k + 1 != lines_before_.size() || window_length_ < static_cast<std::int64_t>(window_size)) return;
-    lines_before_.push_back(lines_before_[k] + std::count(window_.begin(), window_.end(), line_feed));
+    std::int64_t lines = 0;
+    const std::uint8_t* end = window_.data() + window_.size();
+    for (const std::uint8_t* p = window_.data(); (p = static_cast<const std::uint8_t*>(std::memchr(p, line_feed, static_cast<std::size_t>(end - p)))); ++p)
+        ++lines;
+    lines_before_.push_back(lines_before_[k] + lines);
 }
 
 /*

@@ -65,9 +65,26 @@ WideGlyph WideGlyphs::make(char32_t c) {
     return g;
 }
 
+/// Fills WideGlyph::bytes from the columns.
+void make_band_bytes(CellShape shape, WideGlyph& g) {
+    for (int x = 0; x < shape.width && x < 24; ++x) {
+        const std::uint32_t column = g.columns[static_cast<std::size_t>(x)];
+        if (shape.height > 16) {
+            for (int i = 0; i < 3; ++i) g.bytes[static_cast<std::size_t>(3 * x + i)] = static_cast<std::uint8_t>(column >> (24 - 8 * i));
+        } else {
+            g.bytes[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(column >> 24);
+            g.bytes[static_cast<std::size_t>(24 + x)] = static_cast<std::uint8_t>(column >> 16);
+        }
+    }
+}
+
 const WideGlyph& WideGlyphs::glyph(char32_t c) {
     auto found = made_.find(c);
-    if (found == made_.end()) found = made_.emplace(c, make(c)).first;
+    if (found == made_.end()) {
+        WideGlyph g = make(c);
+        make_band_bytes(shape_, g);
+        found = made_.emplace(c, g).first;
+    }
     return found->second;
 }
 

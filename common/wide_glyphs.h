@@ -36,6 +36,11 @@ inline constexpr CellShape cell16{18, 16, 16};
 struct WideGlyph {
     /// Column x of the cell (x below the cell's width): bit 31 the top dot.
     std::array<std::uint32_t, 24> columns{};
+    /// The same dots as the programs' bands take them, made once: for a
+    /// 24-dot cell 3 bytes per column (top byte first, as a ziku24 record);
+    /// for a 16-dot cell the upper band's bytes from 0 and the lower band's
+    /// from 24. Bit 7 is the upper dot.
+    std::array<std::uint8_t, 72> bytes{};
     /// True when nothing could draw the character and this is the
     /// substitute: a hollow box.
     bool substitute = false;

@@ -80,9 +80,11 @@ void draw_ascii_glyph(Job& job, int code, int x, int columns) {
 /// what lies inside them. A substitute is counted against the text line.
 void draw_wide_glyph(Job& job, const common::WideGlyph& glyph, int x) {
     const int columns = std::min(std::max(job.bitmap_width - x, 0), common::cell16.width);
+    std::uint8_t* upper = job.upper_band.get() + x;
+    std::uint8_t* lower = job.lower_band.get() + x;
     for (int k = 0; k < columns; ++k) {
-        job.upper_band[static_cast<std::size_t>(x + k)] |= static_cast<std::uint8_t>(glyph.columns[k] >> 24);
-        job.lower_band[static_cast<std::size_t>(x + k)] |= static_cast<std::uint8_t>(glyph.columns[k] >> 16);
+        upper[k] |= glyph.bytes[static_cast<std::size_t>(k)];
+        lower[k] |= glyph.bytes[static_cast<std::size_t>(24 + k)];
     }
     if (glyph.substitute) job.wide_glyphs.count_substitute(job.input_file ? job.input_file->line_number() : 0);
 }

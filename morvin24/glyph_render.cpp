@@ -108,13 +108,7 @@ void draw_glyph(Job& job, int row, int column, CharSize size) {
 /// A full-width glyph from outside the font files, in a cell of 24 columns
 /// at the current size. A substitute is counted against the text line.
 void draw_wide_glyph(Job& job, const common::WideGlyph& glyph) {
-    GlyphRecord record;
-    for (int x = 0; x < glyph_columns; ++x) {
-        const std::uint32_t column = glyph.columns[static_cast<std::size_t>(x)];
-        for (int i = 0; i < band_depth; ++i)
-            record[static_cast<std::size_t>(band_depth * x + i)] = static_cast<std::uint8_t>(column >> (24 - 8 * i));
-    }
-    copy_columns(job, record.data(), {1, glyph_columns - 1}, job.char_size);
+    copy_columns(job, glyph.bytes.data(), {1, glyph_columns - 1}, job.char_size);
     if (glyph.substitute) job.wide_glyphs.count_substitute(job.input_file ? job.input_file->line_number() : 0);
 }
 

@@ -22,8 +22,8 @@ void draw_wide_glyph(Job& job, int x, const common::WideGlyph& glyph) {
     for (int j = 0; j < common::cell16.width; ++j) {
         auto column = static_cast<std::size_t>(x + j);
         if (column >= state.band_size) break;
-        state.upper_band[column] = static_cast<std::uint8_t>(glyph.columns[static_cast<std::size_t>(j)] >> 24);
-        state.lower_band[column] = static_cast<std::uint8_t>(glyph.columns[static_cast<std::size_t>(j)] >> 16);
+        state.upper_band[column] = glyph.bytes[static_cast<std::size_t>(j)];
+        state.lower_band[column] = glyph.bytes[static_cast<std::size_t>(24 + j)];
     }
     if (glyph.substitute) state.wide_glyphs.count_substitute(state.input_file ? state.input_file->line_number() : 0);
 }

@@ -3,12 +3,17 @@
 //
 //   morvin_bench [--runs N] TEXT...
 //
-// For each text and each job: the wall time of the whole process (minimum and
-// median of N runs after one warm-up), the floor (a plain buffered copy of
-// the job's printer stream to a file beside it, timed in the same run),
-// their ratio, printer megabytes per second, pages per second and the peak
-// resident memory. The programs are taken from the folder this tool is in,
-// with the fonts made there; the printer stream goes to a file (PRN).
+// For each text (any text file, in any encoding the programs read) and each
+// job: the wall time of the whole process (minimum and median of N runs
+// after one warm-up), the floor (a plain buffered copy of the job's printer
+// stream to a file beside it, timed in the same run), their ratio, printer
+// megabytes per second, pages per second and the peak resident memory. The
+// programs are taken from the folder this tool is in, with the fonts made
+// there; the printer stream goes to a file (PRN). The "(stdin)" jobs read
+// the text from standard input, through a pipe.
+//
+// A job that does not end with status 0 is marked in the table, and the
+// benchmark then ends with status 1: its figures measure a failure.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -32,6 +37,7 @@ struct Job {
     std::string label;
     std::vector<std::string> argv;  // program and options; the text is added
     bool renders = false;           // reads a printer stream, writes pages
+    bool piped = false;             // the text comes through a pipe, named "-"
 };
 
 struct Run {
@@ -45,25 +51,47 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Runs argv in folder with PRN set, standard input and output closed off.
-Run run_process(const std::vector<std::string>& argv, const fs::path& folder, const fs::path& prn) {
+// Runs argv in folder with PRN set and standard output closed off; standard
+// input is a pipe fed from piped_text when one is given, else /dev/null.
+Run run_process(const std::vector<std::string>& argv, const fs::path& folder, const fs::path& prn,
+                const fs::path& piped_text = {}) {
     auto start = std::chrono::steady_clock::now();
+    int pipe_fds[2] = {-1, -1};
+    if (!piped_text.empty() && ::pipe(pipe_fds) != 0) return {0, 0, 126};
+    pid_t feeder = -1;
+    if (!piped_text.empty()) {
+        feeder = ::fork();
+        if (feeder == 0) {
+            ::close(pipe_fds[0]);
+            int in = ::open(piped_text.c_str(), O_RDONLY);
+            std::vector<char> buffer(64 * 1024);
+            for (ssize_t n; (n = ::read(in, buffer.data(), buffer.size())) > 0;)
+                if (::write(pipe_fds[1], buffer.data(), static_cast<std::size_t>(n)) != n) break;
+            ::_exit(0);
+        }
+    }
     pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(folder.c_str()) != 0) ::_exit(127);
         ::setenv("PRN", prn.c_str(), 1);
         int null_fd = ::open("/dev/null", O_RDWR);
-        ::dup2(null_fd, 0);
+        ::dup2(pipe_fds[0] >= 0 ? pipe_fds[0] : null_fd, 0);
         ::dup2(null_fd, 1);
+        if (pipe_fds[1] >= 0) ::close(pipe_fds[1]);
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         ::execv(args[0], args.data());
         ::_exit(127);
     }
+    if (pipe_fds[0] >= 0) {
+        ::close(pipe_fds[0]);
+        ::close(pipe_fds[1]);
+    }
     int status = 0;
     struct rusage usage {};
     ::wait4(pid, &status, 0, &usage);
+    if (feeder > 0) ::waitpid(feeder, nullptr, 0);
     Run run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.peak_kib = usage.ru_maxrss;
@@ -133,13 +161,13 @@ struct Measure {
 // by the floor copy of the stream it wrote.
 Measure measure(const Job& job, const fs::path& input, const fs::path& work, int runs) {
     std::vector<std::string> argv_full = job.argv;
-    argv_full.push_back(input.string());
+    argv_full.push_back(job.piped ? "-" : input.string());
     fs::path prn = work / "job.prn";
     Measure m;
     for (int r = 0; r <= runs; ++r) {
         fs::remove_all(work / "pages");
-        Run run = run_process(argv_full, work, prn);
-        m.status = run.status;
+        Run run = run_process(argv_full, work, prn, job.piped ? input : fs::path());
+        if (run.status != 0) m.status = run.status;
         if (r == 0) continue;
         m.times.push_back(run.seconds);
         m.peak_kib = std::max(m.peak_kib, run.peak_kib);
@@ -170,29 +198,48 @@ int main(int argc, char** argv) {
         {"morvin9 draft", {(bin / "morvin9").string()}},
         {"morvin9 /q", {(bin / "morvin9").string(), "/q"}},
         {"hzout", {(bin / "hzout").string()}},
+        {"morvin24 (stdin)", {(bin / "morvin24").string()}, false, true},
+        {"morvin9 (stdin)", {(bin / "morvin9").string()}, false, true},
+        {"hzout (stdin)", {(bin / "hzout").string()}, false, true},
         {"prnview (24-pin)", {(bin / "prnview").string(), "--out", "pages"}, true},
     };
+    for (const fs::path& text : texts) {
+        if (!fs::is_regular_file(text)) {
+            std::fprintf(stderr, "morvin_bench: %s is not a text file\n", text.c_str());
+            return 2;
+        }
+    }
     fs::path work = fs::temp_directory_path() / ("morvin-bench-" + std::to_string(::getpid()));
     fs::create_directories(work);
     fs::path empty_text = work / "empty.txt";
     std::fclose(std::fopen(empty_text.c_str(), "wb"));
     fs::path last_24pin = work / "last-24pin.prn";
 
-    // morvin9 makes its ziku16 on its first run where there is none.
-    run_process({(bin / "morvin9").string(), texts[0].string()}, work, work / "first.prn");
-
     // What a job costs before its text: starting and loading the fonts, and
     // the one page of an empty text.
     std::vector<double> start_cost(jobs.size(), 0);
-    for (std::size_t j = 0; j < jobs.size(); ++j)
-        if (!jobs[j].renders && fs::exists(jobs[j].argv[0])) start_cost[j] = median(measure(jobs[j], empty_text, work, runs).times);
+    int failed = 0;
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        if (jobs[j].renders || !fs::exists(jobs[j].argv[0])) continue;
+        Measure m = measure(jobs[j], empty_text, work, runs);
+        start_cost[j] = median(m.times);
+        if (m.status != 0) {
+            std::fprintf(stderr, "morvin_bench: %s failed on an empty text (exit status %d)\n", jobs[j].label.c_str(),
+                         m.status);
+            ++failed;
+        }
+    }
 
     std::printf("%-17s %-11s %8s %8s %8s %8s %6s %7s %8s %8s %7s\n", "job", "text", "min s", "median s", "floor s",
                 "floor md", "ratio", "x start", "MB/s", "pages/s", "peak MiB");
     for (const fs::path& text : texts) {
         for (std::size_t j = 0; j < jobs.size(); ++j) {
             const Job& job = jobs[j];
-            if (!fs::exists(job.argv[0])) continue;
+            if (!fs::exists(job.argv[0])) {
+                std::fprintf(stderr, "morvin_bench: %s is missing; build it first\n", job.argv[0].c_str());
+                ++failed;
+                continue;
+            }
             Measure m = measure(job, job.renders ? last_24pin : text, work, runs);
             fs::path prn = work / "job.prn";
             double bytes = job.renders ? 0 : static_cast<double>(fs::file_size(prn));
@@ -207,16 +254,22 @@ int main(int argc, char** argv) {
                 std::snprintf(rate, sizeof rate, "%.1f", bytes / 1e6 / t_med);
             }
             if (start_cost[j] > 0) std::snprintf(start, sizeof start, "%.2f", t_med / start_cost[j]);
-            std::string note = m.status == 0 ? "" : "  (exit status " + std::to_string(m.status) + ")";
+            std::string note = m.status == 0 ? "" : "  FAILED: exit status " + std::to_string(m.status);
+            failed += m.status != 0;
             std::printf("%-17s %-11s %8.4f %8.4f %8s %8s %6s %7s %8s %8.0f %7.1f%s\n", job.label.c_str(),
                         text.filename().string().substr(0, 11).c_str(), t_min, t_med, floor_min, floor_med, ratio,
                         start, rate, pages / t_med, m.peak_kib / 1024.0, note.c_str());
-            if (j == 0) fs::copy_file(prn, last_24pin, fs::copy_options::overwrite_existing);
+            if (j == 0 && fs::exists(prn)) fs::copy_file(prn, last_24pin, fs::copy_options::overwrite_existing);
         }
     }
     std::printf("\nfloor: the same bytes copied to a file beside the stream with a 64 KiB buffer;\n"
                 "ratio: median over floor median; x start: median over the median run on an empty text\n"
                 "(starting the program and loading its fonts).\n");
     fs::remove_all(work);
+    if (failed > 0) {
+        std::fprintf(stderr, "morvin_bench: %d job%s failed; their figures measure the failure, not the job\n", failed,
+                     failed == 1 ? "" : "s");
+        return 1;
+    }
     return 0;
 }
