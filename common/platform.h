@@ -91,6 +91,9 @@ public:
     /// Empty while the text reads well; after a read error, the reason. The
     /// text then ends early, and the job must not count as complete.
     virtual std::string read_error() = 0;
+    /// True when the text's bytes are delivered as they are, that is, it is
+    /// read as GB2312 (so far, for a streamed text not yet judged).
+    virtual bool read_as_gb2312() = 0;
 };
 
 /// A file opened for reading without translation, read at given offsets.

@@ -29,6 +29,7 @@ public:
     bool seek(std::int64_t position) override;
     std::int64_t line_number() override;
     std::string read_error() override;
+    bool read_as_gb2312() override { return !file_->decoded(); }
 
 private:
     /// Byte at a file offset, or -1 past the end or on a read error.

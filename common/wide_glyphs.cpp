@@ -103,8 +103,8 @@ void WideGlyphs::count_substitute(std::int64_t line) {
 std::string WideGlyphs::summary() const {
     if (substitutes_ == 0) return "";
     std::string text = std::to_string(substitutes_) +
-                       (substitutes_ == 1 ? " character has" : " characters have") +
-                       " no glyph and printed as a hollow box";
+                       (substitutes_ == 1 ? " character had no glyph and was printed as a hollow box"
+                                          : " characters had no glyph and were printed as hollow boxes");
     if (!first_lines_.empty()) {
         text += first_lines_.size() == 1 ? ", on line " : ", on lines ";
         for (std::size_t i = 0; i < first_lines_.size(); ++i) text += (i ? ", " : "") + std::to_string(first_lines_[i]);

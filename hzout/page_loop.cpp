@@ -14,7 +14,8 @@ int run(common::Platform& platform, const std::vector<std::string>& args) {
     if (status != common::success_status) return status;
     print_pages(*job);
     job->printer.flush();
-    return common::end_of_job(platform, args.back(), *job->input_file, job->wide_glyphs, common::success_status);
+    return common::end_of_job(platform, args.back(), *job->input_file, job->wide_glyphs, job->settings.encoding,
+                              common::success_status);
 }
 
 /*

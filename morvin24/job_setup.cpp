@@ -292,7 +292,9 @@ int run(common::Platform& platform, const std::vector<std::string>& args) {
     if (!find_font_directory(*job)) return common::failure_status;
     job->wide_glyphs.use_font(platform, in_directory(job->path_buffer, common::extension_font24_name));
     if (!load_fonts(*job)) return common::failure_status;
-    return common::end_of_job(platform, args.back(), *job->input_file, job->wide_glyphs, page_loop(*job));
+    const int status = page_loop(*job);
+    return common::end_of_job(platform, args.back(), *job->input_file, job->wide_glyphs, job->settings.encoding,
+                              status);
 }
 
 }  // namespace morvin24

@@ -379,7 +379,8 @@ int run(common::Platform& platform, const std::vector<std::string>& args) {
     if (!start.ready) return start.status;
     int status = run_pages(*job);
     job->printer.flush();
-    return common::end_of_job(platform, args.back(), *job->state.input_file, job->state.wide_glyphs, status);
+    return common::end_of_job(platform, args.back(), *job->state.input_file, job->state.wide_glyphs,
+                              job->settings.encoding, status);
 }
 
 }  // namespace morvin9

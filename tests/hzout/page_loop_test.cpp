@@ -273,8 +273,8 @@ TEST(HzoutJob, OtherEncodingsPrintAsTheGb2312Form) {
         HzoutMachine decoded;
         ASSERT_EQ(decoded.run({c.encoding}, c.text), 0);
         if (c.gb2312.empty()) {
-            EXPECT_EQ(decoded.platform.reports.substr(0, 65),
-                      "1 character has no glyph and printed as a hollow box, on line 1; ");
+            EXPECT_EQ(decoded.platform.reports.substr(0, 69),
+                      "1 character had no glyph and was printed as a hollow box, on line 1; ");
             continue;
         }
         HzoutMachine plain;
@@ -297,7 +297,7 @@ TEST(HzoutJob, WideCharactersFromZikuExt) {
     e.page_end(1, 1);
     e.job_end();
     EXPECT_BYTES(e.bytes, m.platform.printer);
-    EXPECT_EQ(m.platform.reports, "1 character has no glyph and printed as a hollow box, on line 1\n");
+    EXPECT_EQ(m.platform.reports, "1 character had no glyph and was printed as a hollow box, on line 1\n");
 }
 
 }  // namespace

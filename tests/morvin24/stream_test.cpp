@@ -235,6 +235,8 @@ TEST(Stream, WordWrap) { check(word_wrap_cases()); }
 TEST(Stream, CharactersWithoutGlyph) { check(no_glyph_cases()); }
 
 TEST(Stream, SubstitutesAreCountedByLine) {
+    const std::string read_as_gb2312 =
+        "; the text was read as GB2312: if it is in another encoding, name it with /enc=\n";
     struct {
         const char* name;
         bool extension_font;
@@ -242,12 +244,16 @@ TEST(Stream, SubstitutesAreCountedByLine) {
         std::string notices;
     } cases[] = {
         {"every character drawn: no notice", true, "A\xA8\xA1\n", ""},
-        {"one substitute", true, "A\n\xB0\xFF\n", "1 character has no glyph and printed as a hollow box, on line 2\n"},
+        {"one substitute", true, "A\n\xB0\xFF\n",
+         "1 character had no glyph and was printed as a hollow box, on line 2" + read_as_gb2312},
+        {"UTF-8 needs no word on the encoding", true, "A\n\xF0\x9F\x98\x80\n",
+         "1 character had no glyph and was printed as a hollow box, on line 2\n"},
         {"lines named once each, five at most", true, "\xF8\xA1\xF8\xA1\n\n\xF8\xA1\n\xF8\xA1\n\xF8\xA1\n\xF8\xA1\n\xF8\xA1\n",
-         "7 characters have no glyph and printed as a hollow box, on lines 1, 3, 4, 5, 6 and maybe more\n"},
+         "7 characters had no glyph and were printed as hollow boxes, on lines 1, 3, 4, 5, 6 and maybe more" +
+             read_as_gb2312},
         {"the missing font is named", false, "\xA8\xA1",
-         "1 character has no glyph and printed as a hollow box, on line 1; the font file " +
-             synthetic_font_directory(false) + "/ziku24.ext is missing\n"},
+         "1 character had no glyph and was printed as a hollow box, on line 1; the font file " +
+             synthetic_font_directory(false) + "/ziku24.ext is missing" + read_as_gb2312},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
