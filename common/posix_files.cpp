@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <vector>
+
+#include "byte_blocks.h"
 
 namespace common::posix {
 
@@ -67,27 +68,14 @@ public:
     std::string error() override { return error_; }
 
     std::int64_t read_at(std::int64_t offset, void* buffer, std::size_t count) override {
-        if (offset < kept_start_) {
+        if (offset < kept_.start()) {
             error_ = "the text cannot be read again so far back";
             return -1;
         }
-        while (offset + static_cast<std::int64_t>(count) > end_ && !at_end_ && error_.empty()) read_block();
-        forget_before(offset - static_cast<std::int64_t>(streamed_keep_bytes));
-        if (offset >= end_) return error_.empty() ? 0 : -1;
-        auto* out = static_cast<std::uint8_t*>(buffer);
-        std::size_t done = 0;
-        std::int64_t block_start = kept_start_;
-        for (const std::vector<std::uint8_t>& block : blocks_) {
-            std::int64_t block_end = block_start + static_cast<std::int64_t>(block.size());
-            std::int64_t at = offset + static_cast<std::int64_t>(done);
-            if (done < count && at >= block_start && at < block_end) {
-                std::size_t n = std::min(count - done, static_cast<std::size_t>(block_end - at));
-                std::memcpy(out + done, block.data() + (at - block_start), n);
-                done += n;
-            }
-            block_start = block_end;
-        }
-        return static_cast<std::int64_t>(done);
+        while (offset + static_cast<std::int64_t>(count) > kept_.end() && !at_end_ && error_.empty()) read_block();
+        kept_.forget_before(offset - static_cast<std::int64_t>(streamed_keep_bytes));
+        if (offset >= kept_.end()) return error_.empty() ? 0 : -1;
+        return static_cast<std::int64_t>(kept_.copy(offset, buffer, count));
     }
 
 private:
@@ -108,22 +96,12 @@ private:
             return;
         }
         block.resize(static_cast<std::size_t>(got));
-        end_ += got;
-        blocks_.push_back(std::move(block));
-    }
-
-    void forget_before(std::int64_t offset) {
-        while (!blocks_.empty() && kept_start_ + static_cast<std::int64_t>(blocks_.front().size()) <= offset) {
-            kept_start_ += static_cast<std::int64_t>(blocks_.front().size());
-            blocks_.pop_front();
-        }
+        kept_.append(std::move(block));
     }
 
     int fd_;
     bool close_fd_;
-    std::deque<std::vector<std::uint8_t>> blocks_;
-    std::int64_t kept_start_ = 0;  // offset of blocks_.front()
-    std::int64_t end_ = 0;         // offset just after the last block
+    ByteBlocks kept_;
     bool at_end_ = false;
     std::string error_;
 };

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <vector>
 
+#include "byte_blocks.h"
 #include "gb2312_unicode.h"
 #include "options.h"
 #include "text_stream.h"
@@ -167,27 +167,14 @@ public:
     std::string error() override { return error_; }
 
     std::int64_t read_at(std::int64_t offset, void* buffer, std::size_t count) override {
-        if (offset < kept_start_) {
+        if (offset < decoded_.start()) {
             error_ = "the text cannot be read again so far back";
             return -1;
         }
-        while (offset + static_cast<std::int64_t>(count) > decoded_end_ && !raw_done_) decode_block();
-        forget_before(offset - decoded_keep_bytes);
-        if (offset >= decoded_end_) return error_.empty() ? 0 : -1;
-        auto* out = static_cast<std::uint8_t*>(buffer);
-        std::size_t done = 0;
-        std::int64_t chunk_start = kept_start_;
-        for (const std::vector<std::uint8_t>& chunk : chunks_) {
-            const std::int64_t chunk_end = chunk_start + static_cast<std::int64_t>(chunk.size());
-            const std::int64_t at = offset + static_cast<std::int64_t>(done);
-            if (done < count && at >= chunk_start && at < chunk_end) {
-                std::size_t n = std::min(count - done, static_cast<std::size_t>(chunk_end - at));
-                std::memcpy(out + done, chunk.data() + (at - chunk_start), n);
-                done += n;
-            }
-            chunk_start = chunk_end;
-        }
-        return static_cast<std::int64_t>(done);
+        while (offset + static_cast<std::int64_t>(count) > decoded_.end() && !raw_done_) decode_block();
+        decoded_.forget_before(offset - decoded_keep_bytes);
+        if (offset >= decoded_.end()) return error_.empty() ? 0 : -1;
+        return static_cast<std::int64_t>(decoded_.copy(offset, buffer, count));
     }
 
 private:
@@ -218,10 +205,7 @@ private:
         }
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));
         if (at_end) raw_done_ = true;
-        if (!out.empty()) {
-            decoded_end_ += static_cast<std::int64_t>(out.size());
-            chunks_.push_back(std::move(out));
-        }
+        decoded_.append(std::move(out));
     }
 
     /*
@@ -391,13 +375,6 @@ private:
         mode_ = check.valid() && check.multi_byte() ? Encoding::utf8 : Encoding::gb2312;
     }
 
-    void forget_before(std::int64_t offset) {
-        while (!chunks_.empty() && kept_start_ + static_cast<std::int64_t>(chunks_.front().size()) <= offset) {
-            kept_start_ += static_cast<std::int64_t>(chunks_.front().size());
-            chunks_.pop_front();
-        }
-    }
-
     std::unique_ptr<BinaryFile> raw_;
     Encoding mode_;
     std::unique_ptr<Converter> converter_;
@@ -407,9 +384,7 @@ private:
     std::int64_t raw_offset_ = 0;          // raw offset just after pending_
     bool raw_done_ = false;                // the raw text is wholly decoded
     bool start_of_text_ = true;            // nothing decoded yet (a BOM is skipped)
-    std::deque<std::vector<std::uint8_t>> chunks_;
-    std::int64_t kept_start_ = 0;          // decoded offset of chunks_.front()
-    std::int64_t decoded_end_ = 0;         // decoded offset after the last chunk
+    ByteBlocks decoded_;                   // the decoded text near the place read
     std::string error_;
 };
 
