@@ -140,6 +140,14 @@ bool add_option(const OptionRule& rule, const std::string& choice, std::vector<s
     return false;
 }
 
+/// The encoding of a TextEncoding choice that names one: UTF8, GB2312, GBK
+/// or GB18030, letter case ignored.
+std::optional<std::string> encoding_for_choice(std::string_view choice) {
+    for (const char* name : {"utf8", "gb2312", "gbk", "gb18030"})
+        if (common::equals_ignoring_case(choice, name)) return std::string(name);
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool is_known_program(std::string_view name) { return find_program(name) != nullptr; }
@@ -174,7 +182,15 @@ bool program_arguments(const JobRequest& request, const std::string& text_file, 
         }
         args.push_back(program->page_length_option + std::to_string(length));
     }
-    const std::optional<std::string> encoding = encoding_for_charset(request.charset);
+    std::optional<std::string> encoding = encoding_for_charset(request.charset);
+    auto chosen = request.choices.find("TextEncoding");
+    if (chosen != request.choices.end() && !common::equals_ignoring_case(chosen->second, "Auto")) {
+        encoding = encoding_for_choice(chosen->second);
+        if (!encoding) {
+            error = "the PPD option TextEncoding has a choice the filter cannot use: \"" + chosen->second + "\"";
+            return false;
+        }
+    }
     if (!encoding) {
         error = "cannot print text in the charset \"" + request.charset +
                 "\": the text must be UTF-8, GB2312, GBK or GB18030";

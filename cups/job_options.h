@@ -34,7 +34,9 @@ bool is_known_program(std::string_view name);
 /*
  * The argument list of the program's command line for the request: the
  * program's name, its options, then text_file. Options the PPD does not
- * offer are left out, so the program's defaults hold for them. False, with
+ * offer are left out, so the program's defaults hold for them. The text's
+ * encoding follows its charset label, unless the PPD option TextEncoding
+ * names one (a plain "lp" can label no charset). False, with
  * error set, when a choice cannot be turned into an option (a choice that is
  * no number, a page size too short for one line, an unknown charset).
  */

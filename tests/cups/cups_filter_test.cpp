@@ -28,6 +28,9 @@ using Args = std::vector<std::string>;
 const std::string ppd_dir = PPD_DIR;
 const std::string utf8_text = read_bytes(std::string(TEST_DATA_DIR) + "/corpus-10k.utf8.txt");
 const std::string gb2312_text = read_bytes(std::string(TEST_DATA_DIR) + "/corpus-10k.gb2312.txt");
+// A GBK addition (U+4E02), then "ni hao" in GB2312: read as GB2312, the
+// first two bytes are dropped; read as GBK, they print from the extension font.
+const std::string gbk_text = "\x81\x40\xC4\xE3\xBA\xC3\n";
 
 struct Program {
     const char* name;
@@ -162,6 +165,17 @@ TEST_F(ThroughCupsfilter, CopiesPrintTheJobAgain) {
     }
 }
 
+// A plain "lp" labels every text UTF-8; the PPD option names another
+// encoding, here GBK, whose additions automatic detection cannot tell.
+TEST_F(ThroughCupsfilter, TextEncodingNamesTheEncodingOfTheText) {
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.name);
+        ProgramOutcome job = cupsfilter(p.name, {"-o", "TextEncoding=GBK"}, gbk_text);
+        EXPECT_EQ(job.status, 0) << job.console;
+        EXPECT_BYTES(direct_run(p.name, {"/enc=gbk"}, gbk_text), job.standard_output);
+    }
+}
+
 TEST_F(ThroughCupsfilter, AChoiceThePPDDoesNotOfferFailsTheJob) {
     ProgramOutcome job = cupsfilter("morvin24", {"-o", "LeftMargin=99"}, utf8_text);
     EXPECT_NE(job.status, 0);
@@ -243,7 +257,6 @@ TEST(FilterAsCupsRunsIt, TextOnStandardInputIsKeptForItsCopies) {
  * two dropped bytes, prints from the extension font when labelled GBK.
  */
 TEST(FilterAsCupsRunsIt, TheCharsetLabelChoosesTheEncoding) {
-    const std::string gbk_text = "\x81\x40\xC4\xE3\xBA\xC3\n";  // a GBK addition, then "ni hao" in GB2312
     for (const Program& p : programs) {
         SCOPED_TRACE(p.name);
         ProgramOutcome labelled = filter_run(p.name, "1", "", gbk_text, false, "gbk");
