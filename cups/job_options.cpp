@@ -150,13 +150,13 @@ std::optional<std::string> encoding_for_choice(std::string_view choice) {
 
 }  // namespace
 
-bool is_known_program(std::string_view name) { return find_program(name) != nullptr; }
-
 int page_length_for(std::string_view name, double paper_length_points) {
     const Program* program = find_program(name);
     if (!program) return 0;
     const int unit = program->page_length_unit;
-    const double room = reference_paper_length - double{1} * program->default_page_length * unit;
+    const double room = reference_paper_length - static_cast<double>(program->default_page_length) * unit;
+    // Paper a whole number of units long gives that number, not one less
+    // for a rounding error below it.
     const double length = std::floor((paper_length_points * units_per_point - room) / unit + 1e-9);
     return length < 1 ? 0 : static_cast<int>(std::min(length, 32767.0));
 }

@@ -28,9 +28,6 @@ struct JobRequest {
     std::string charset = "utf-8";  ///< the charset CUPS labelled the text with
 };
 
-/// True when name is one of the programs the filter can run.
-bool is_known_program(std::string_view name);
-
 /*
  * The argument list of the program's command line for the request: the
  * program's name, its options, then text_file. Options the PPD does not
