@@ -8,6 +8,7 @@ required_packages=(
   googletest libgtest-dev
   xfonts-base fonts-arphic-uming xfonts-unifont
   libssl-dev
+  libcups2-dev cups cups-client
 )
 
 ensure_packages() {

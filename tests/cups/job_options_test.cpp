@@ -1,0 +1,166 @@
+// The command line a CUPS job becomes: every PPD choice as the program's own
+// option, the page length from the page size, the charset as "/enc=".
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "job_options.h"
+
+namespace {
+
+using morvintext::Choices;
+using morvintext::JobRequest;
+using Args = std::vector<std::string>;
+
+// The PPDs' defaults, as libcups hands them to the filter.
+const Choices morvin24_defaults = {{"PageSize", "9.5x11"}, {"PageRegion", "9.5x11"}, {"PaperWidth", "80"},
+                                   {"LeftMargin", "5"},    {"RightMargin", "2"},      {"LineSeparation", "2"},
+                                   {"PageNumbers", "True"}, {"EmbeddedCommands", "True"}};
+const Choices morvin9_defaults = {{"PageSize", "9.5x11"}, {"PaperWidth", "80"},      {"LeftMargin", "5"},
+                                  {"RightMargin", "2"},    {"LineSeparation", "1"},  {"Density", "120dpi"},
+                                  {"DoubleStrike", "False"}, {"PageNumbers", "True"}, {"EmbeddedCommands", "True"}};
+const Choices hzout_defaults = {{"PageSize", "9.5x11"}, {"LeftMargin", "4"}, {"LineLength", "45"},
+                                {"IBMMode", "False"},   {"PageNumbers", "True"}};
+
+constexpr double eleven_inches = 792, a4 = 842, twelve_inches = 864;
+
+Choices with(Choices choices, const Choices& changes) {
+    for (const auto& [keyword, choice] : changes) choices[keyword] = choice;
+    return choices;
+}
+
+Args arguments(const JobRequest& request) {
+    Args args;
+    std::string error;
+    EXPECT_TRUE(morvintext::program_arguments(request, "letter.txt", args, error)) << error;
+    return args;
+}
+
+std::string refusal(const JobRequest& request) {
+    Args args;
+    std::string error;
+    EXPECT_FALSE(morvintext::program_arguments(request, "letter.txt", args, error));
+    return error;
+}
+
+TEST(ProgramArguments, DefaultsGiveEveryProgramItsOwnDefaults) {
+    struct Case {
+        const char* program;
+        const Choices* choices;
+        Args expected;
+    } cases[] = {
+        {"morvin24", &morvin24_defaults, {"morvin24", "/w=80", "/lf=5", "/r=2", "/ls=2", "/ln=72", "/enc=auto", "letter.txt"}},
+        {"morvin9", &morvin9_defaults, {"morvin9", "/w=80", "/lf=5", "/r=2", "/ls=1", "/ln=81", "/enc=auto", "letter.txt"}},
+        {"hzout", &hzout_defaults, {"hzout", "/lf=4", "/ll=45", "/ln=27", "/enc=auto", "letter.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        EXPECT_EQ(arguments({c.program, *c.choices, eleven_inches, "utf-8"}), c.expected);
+    }
+}
+
+TEST(ProgramArguments, EveryChoiceBecomesTheProgramsOption) {
+    struct Case {
+        const char* name;
+        JobRequest request;
+        Args expected;
+    } cases[] = {
+        {"morvin24 layout",
+         {"morvin24",
+          with(morvin24_defaults, {{"PaperWidth", "132"}, {"LeftMargin", "0"}, {"RightMargin", "10"},
+                                   {"LineSeparation", "6"}, {"PageNumbers", "False"}, {"EmbeddedCommands", "false"}}),
+          a4, "utf-8"},
+         {"morvin24", "/w=132", "/lf=0", "/r=10", "/ls=6", "/np", "/ni", "/ln=77", "/enc=auto", "letter.txt"}},
+        {"morvin9 density and double strike",
+         {"morvin9", with(morvin9_defaults, {{"Density", "90dpi"}, {"DoubleStrike", "True"}, {"LineSeparation", "0"}}),
+          twelve_inches, "utf-8"},
+         {"morvin9", "/w=80", "/lf=5", "/r=2", "/ls=0", "/d90", "/q", "/ln=90", "/enc=auto", "letter.txt"}},
+        {"morvin9 at 60 dpi",
+         {"morvin9", with(morvin9_defaults, {{"Density", "60DPI"}}), eleven_inches, "utf-8"},
+         {"morvin9", "/w=80", "/lf=5", "/r=2", "/ls=1", "/d60", "/ln=81", "/enc=auto", "letter.txt"}},
+        {"hzout IBM mode without page numbers",
+         {"hzout", with(hzout_defaults, {{"IBMMode", "True"}, {"PageNumbers", "False"}, {"LineLength", "80"}}), a4,
+          "gb2312"},
+         {"hzout", "/ibm", "/np", "/lf=4", "/ll=80", "/ln=29", "/enc=gb2312", "letter.txt"}},
+        {"TextEncoding names the encoding whatever the label",
+         {"hzout", with(hzout_defaults, {{"TextEncoding", "GBK"}}), 0, "utf-8"},
+         {"hzout", "/lf=4", "/ll=45", "/enc=gbk", "letter.txt"}},
+        {"TextEncoding Auto follows the label",
+         {"hzout", with(hzout_defaults, {{"TextEncoding", "Auto"}}), 0, "gb18030"},
+         {"hzout", "/lf=4", "/ll=45", "/enc=gb18030", "letter.txt"}},
+        {"options the PPD lacks keep the program's defaults",
+         {"morvin24", {{"LeftMargin", "3"}}, 0, "utf-8"},
+         {"morvin24", "/lf=3", "/enc=auto", "letter.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(arguments(c.request), c.expected);
+    }
+}
+
+TEST(ProgramArguments, ChoicesThatNoOptionTakesAreRefused) {
+    struct Case {
+        JobRequest request;
+        const char* message_part;
+    } cases[] = {
+        {{"morvin24", with(morvin24_defaults, {{"LeftMargin", "five"}}), eleven_inches, "utf-8"}, "LeftMargin"},
+        {{"morvin24", with(morvin24_defaults, {{"PaperWidth", "-80"}}), eleven_inches, "utf-8"}, "\"-80\""},
+        {{"morvin24", with(morvin24_defaults, {{"PageNumbers", "Maybe"}}), eleven_inches, "utf-8"}, "PageNumbers"},
+        {{"morvin9", with(morvin9_defaults, {{"Density", "240dpi"}}), eleven_inches, "utf-8"}, "Density"},
+        {{"morvin24", with(morvin24_defaults, {{"TextEncoding", "Big5"}}), eleven_inches, "utf-8"}, "TextEncoding"},
+        {{"morvin24", morvin24_defaults, 100, "utf-8"}, "too short"},
+        {{"morvin24", morvin24_defaults, eleven_inches, "iso-8859-1"}, "\"iso-8859-1\""},
+        {{"morvin25", morvin24_defaults, eleven_inches, "utf-8"}, "morvin25"},
+        {{"", morvin24_defaults, eleven_inches, "utf-8"}, "*morvinProgram"},
+    };
+    for (const Case& c : cases) {
+        const std::string message = refusal(c.request);
+        EXPECT_NE(message.find(c.message_part), std::string::npos) << message;
+    }
+}
+
+TEST(PageLength, ElevenInchesGiveTheDefaultAndOtherPaperWholeUnitsMore) {
+    struct Case {
+        const char* program;
+        double points;
+        int expected;
+    } cases[] = {
+        {"morvin24", eleven_inches, 72}, {"morvin24", a4, 77},  {"morvin24", 841.89, 77},
+        {"morvin24", twelve_inches, 79}, {"morvin24", 720, 64},
+        {"morvin9", eleven_inches, 81},  {"morvin9", a4, 87},   {"morvin9", twelve_inches, 90},
+        {"hzout", eleven_inches, 27},    {"hzout", a4, 29},     {"hzout", twelve_inches, 30},
+        {"hzout", 168, 1},               {"hzout", 167, 0},     {"morvin9", 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(morvintext::page_length_for(c.program, c.points), c.expected) << c.program << " " << c.points;
+}
+
+TEST(Charset, UTF8LabelReadsWithDetectionAndOtherLabelsAsTheyAre) {
+    struct Case {
+        const char* charset;
+        const char* encoding;  // null: refused
+    } cases[] = {
+        {"utf-8", "auto"},   {"UTF-8", "auto"},     {"utf8", "auto"},   {"us-ascii", "auto"},
+        {"gb2312", "gb2312"}, {"EUC-CN", "gb2312"}, {"gbk", "gbk"},     {"CP936", "gbk"},
+        {"windows-936", "gbk"}, {"GB18030", "gb18030"}, {"iso-8859-1", nullptr}, {"big5", nullptr}, {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> encoding = morvintext::encoding_for_charset(c.charset);
+        if (c.encoding)
+            EXPECT_EQ(encoding, c.encoding) << c.charset;
+        else
+            EXPECT_FALSE(encoding) << c.charset;
+    }
+}
+
+TEST(Charset, TheDocumentTypeSaysMoreThanTheJobDefault) {
+    EXPECT_EQ(morvintext::job_charset(std::nullopt, std::nullopt), "utf-8");
+    EXPECT_EQ(morvintext::job_charset("text/plain", std::nullopt), "utf-8");
+    EXPECT_EQ(morvintext::job_charset("text/plain", "gb2312"), "gb2312");
+    EXPECT_EQ(morvintext::job_charset("text/plain", ""), "utf-8");
+    EXPECT_EQ(morvintext::job_charset("text/plain; charset=GBK", "utf-8"), "GBK");
+    EXPECT_EQ(morvintext::job_charset("text/plain;charset=\"gb18030\";x=y", "utf-8"), "gb18030");
+}
+
+}  // namespace
