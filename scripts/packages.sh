@@ -8,6 +8,7 @@ required_packages=(
   googletest libgtest-dev
   xfonts-base fonts-arphic-uming xfonts-unifont
   libssl-dev
+  dpkg-dev groff-base man-db
 )
 
 ensure_packages() {

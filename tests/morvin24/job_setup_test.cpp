@@ -65,7 +65,7 @@ struct RefusalCase {
     std::vector<std::string> args;
     std::function<void(FakePlatform&)> tweak;
     std::string message;   ///< the console after the banner: the program's own message
-    std::string reported;  ///< the line on standard error, for a check the program adds
+    std::string reported = "";  ///< the line on standard error, for a check the program adds
 };
 
 /// Puts both fonts into the current directory; a length that is not 0
