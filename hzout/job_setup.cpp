@@ -14,7 +14,15 @@ namespace hzout {
 
 namespace {
 
-constexpr const char* usage_text = "usage: hzout [options] <filename>\n";
+constexpr std::string_view usage_text = "usage: hzout [options] <filename>\n";
+/// The option help, line by line; "/24" is kept out of it on purpose.
+constexpr std::string_view option_help_text =
+    "The options are:\n"
+    "/ibm\tfor IBM print mode\n"
+    "/np\tdo not put page number at bottom of the page\n"
+    "/lf=n\tset left margin in number of characters\n"
+    "/ll=n\tset line length in number of characters\n"
+    "/ln=n\tset number of lines per page\n";
 constexpr const char* input_missing_text = "\ninput file does not exist.";
 constexpr const char* font_missing_text = "ziku not in directory";
 constexpr const char* font_short_text = " is damaged: shorter than 237632 bytes";
@@ -59,14 +67,7 @@ common::LoadResult load_font(Job& job, std::string& font_directory) {
 
 }  // namespace
 
-void show_option_help(common::Platform& platform) {
-    platform.console("The options are:\n");
-    platform.console("/ibm\tfor IBM print mode\n");
-    platform.console("/np\tdo not put page number at bottom of the page\n");
-    platform.console("/lf=n\tset left margin in number of characters\n");
-    platform.console("/ll=n\tset line length in number of characters\n");
-    platform.console("/ln=n\tset number of lines per page\n");
-}
+void show_option_help(common::Platform& platform) { platform.console(option_help_text); }
 
 /*
  * Each argument is tested against the options in turn and the first match
@@ -121,13 +122,11 @@ std::string check_settings(const Settings& settings) {
 }
 
 int answer_standard_option(common::Platform& platform, common::StandardOption option) {
-    if (option == common::StandardOption::version) {
-        platform.console(common::version_text("hzout"));
-    } else {
-        platform.console(usage_text);
-        show_option_help(platform);
-        platform.console(common::more_help_text("hzout"));
-    }
+    if (option == common::StandardOption::version)
+        platform.answer(common::version_text("hzout"));
+    else
+        platform.answer(std::string(usage_text) + std::string(option_help_text) +
+                        common::more_help_text("hzout"));
     return common::success_status;
 }
 

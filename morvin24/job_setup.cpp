@@ -17,7 +17,18 @@ namespace {
 constexpr const char* first_font_name = "ziku24.1";
 constexpr const char* second_font_name = "ziku24.2";
 constexpr const char* margins_exceed_paper = "left margin + right margin exceed paper width\n";
-constexpr const char* usage_text = "usage:\tmorvin24 <options> filename\n";
+constexpr std::string_view usage_text = "usage:\tmorvin24 <options> filename\n";
+/// The nine lines of option help.
+constexpr std::string_view option_help_text =
+    "Options are:\n"
+    "/w=\tset paper width, default: 80, maximum: 132\n"
+    "/lf=\tset left margin, default: /lf=5\n"
+    "/r=\tset right margin, default: /r=2\n"
+    "\tleft+right margin must be no larger than paper width\n"
+    "/ln=\tset length per page, default: 72\n"
+    "/np\tno page numbering, default: numbering\n"
+    "/ls=\tset line separation, default: /ls=2\n"
+    "/ni\ttreat imbeaded commands printables\n";
 
 void show_banner(common::Platform& platform) {
     platform.console("\nMorvin 1.1, 24-pin print utility\n");
@@ -174,17 +185,7 @@ bool leaves_room(int paper_width, int left_margin, int right_margin) {
            std::int64_t{paper_width} - left_margin - right_margin >= min_text_cells;
 }
 
-void show_option_help(common::Platform& platform) {
-    platform.console("Options are:\n");
-    platform.console("/w=\tset paper width, default: 80, maximum: 132\n");
-    platform.console("/lf=\tset left margin, default: /lf=5\n");
-    platform.console("/r=\tset right margin, default: /r=2\n");
-    platform.console("\tleft+right margin must be no larger than paper width\n");
-    platform.console("/ln=\tset length per page, default: 72\n");
-    platform.console("/np\tno page numbering, default: numbering\n");
-    platform.console("/ls=\tset line separation, default: /ls=2\n");
-    platform.console("/ni\ttreat imbeaded commands printables\n");
-}
+void show_option_help(common::Platform& platform) { platform.console(option_help_text); }
 
 /*
  * One pass over the arguments per option, in a fixed order; the first
@@ -284,12 +285,11 @@ bool find_font_directory(Job& job) {
 int run(common::Platform& platform, const std::vector<std::string>& args) {
     switch (common::standard_option(args)) {
     case common::StandardOption::help:
-        platform.console(usage_text);
-        show_option_help(platform);
-        platform.console(common::more_help_text("morvin24"));
+        platform.answer(std::string(usage_text) + std::string(option_help_text) +
+                        common::more_help_text("morvin24"));
         return common::success_status;
     case common::StandardOption::version:
-        platform.console(common::version_text("morvin24"));
+        platform.answer(common::version_text("morvin24"));
         return common::success_status;
     case common::StandardOption::none:
         break;
@@ -321,7 +321,8 @@ int run(common::Platform& platform, const std::vector<std::string>& args) {
     }
     if (!find_font_directory(*job)) return common::failure_status;
     if (!load_fonts(*job)) return common::failure_status;
-    job->wide_glyphs.use_font(platform, common::font_places(job->path_buffer, common::installed_data_directory(platform),
+    job->wide_glyphs.use_font(platform, common::font_places(job->path_buffer,
+                                                            common::installed_data_directory(platform),
                                                             common::extension_font24_name));
     return common::end_of_job(platform, args.back(), *job->input_file, job->wide_glyphs, page_loop(*job));
 }

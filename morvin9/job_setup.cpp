@@ -36,7 +36,20 @@ constexpr DensityRow density_rows[] = {
 // printer: the text is never wider than the paper.
 static_assert(max_paper_width * 120 <= 32767);
 
-constexpr const char* usage_text = "usage:\tmorvin9 <options> filename\n";
+constexpr std::string_view usage_text = "usage:\tmorvin9 <options> filename\n";
+/// The option help, line by line.
+constexpr std::string_view option_help_text =
+    "Options are:\n"
+    "/w=\tset paper width, default: 80, maximum: 132\n"
+    "/lf=\tset left margin, default: /lf=5\n"
+    "/r=\tset right margin, default: /r=2\n"
+    "\tleft+right margin must be no larger than paper width\n"
+    "/ln=\tset length per page, default: 81\n"
+    "/d60, /d72, /d80, /d90, for 60, 72, 80, 90 dots per inch, default: 120\n"
+    "/q\tfor near letter quality (double print), default: draft\n"
+    "/np\tno page numbering, default: numbering\n"
+    "/ls=\tset line separation, default: /ls=1\n"
+    "/ni\ttreat imbeaded commands printables\n";
 
 constexpr int int16_min = -32768;
 constexpr int int16_max = 32767;
@@ -198,19 +211,7 @@ int dots_per_inch(Density density) { return density_rows[static_cast<int>(densit
 
 std::uint8_t graphics_mode(Density density) { return density_rows[static_cast<int>(density)].graphics_mode; }
 
-void show_option_help(common::Platform& platform) {
-    say(platform, "Options are:\n");
-    say(platform, "/w=\tset paper width, default: 80, maximum: 132\n");
-    say(platform, "/lf=\tset left margin, default: /lf=5\n");
-    say(platform, "/r=\tset right margin, default: /r=2\n");
-    say(platform, "\tleft+right margin must be no larger than paper width\n");
-    say(platform, "/ln=\tset length per page, default: 81\n");
-    say(platform, "/d60, /d72, /d80, /d90, for 60, 72, 80, 90 dots per inch, default: 120\n");
-    say(platform, "/q\tfor near letter quality (double print), default: draft\n");
-    say(platform, "/np\tno page numbering, default: numbering\n");
-    say(platform, "/ls=\tset line separation, default: /ls=1\n");
-    say(platform, "/ni\ttreat imbeaded commands printables\n");
-}
+void show_option_help(common::Platform& platform) { say(platform, option_help_text); }
 
 /*
  * Each option has a scan of its own, in a fixed order, and each scan takes
@@ -363,12 +364,11 @@ StartResult start_job(Job& job, const std::vector<std::string>& args) {
     common::Platform& platform = job.platform;
     switch (common::standard_option(args)) {
     case common::StandardOption::help:
-        say(platform, usage_text);
-        show_option_help(platform);
-        say(platform, common::more_help_text("morvin9"));
+        platform.answer(std::string(usage_text) + std::string(option_help_text) +
+                        common::more_help_text("morvin9"));
         return {false, common::success_status};
     case common::StandardOption::version:
-        say(platform, common::version_text("morvin9"));
+        platform.answer(common::version_text("morvin9"));
         return {false, common::success_status};
     case common::StandardOption::none:
         break;

@@ -129,7 +129,8 @@ MakeResult make_ziku16(common::Platform& platform, const std::string& source_pre
         convert_record(ziku.get() + static_cast<std::size_t>(i) * common::ziku_record_bytes, record);
         written = out->write(record, sizeof record);
     }
-    if (!written || !out->sync() || !out->close()) return give_up({"cannot write ziku16 in " + shown(made_in) + ", is the disk full?", true});
+    if (!written || !out->sync() || !out->close())
+        return give_up({"cannot write ziku16 in " + shown(made_in) + ", is the disk full?", true});
 
     const std::string target = made_in + "ziku16";
     if (platform.open_binary(target)) {

@@ -70,9 +70,11 @@ for program in morvin24 morvin9 hzout; do
   done
 done
 
+# The answers go to standard output even where PRN=- would send the
+# programs' messages to standard error.
 for program in morvin24 morvin9 hzout prnview fontmake; do
   for option in --help -h --version; do
-    as_user "$prefix/bin/$program" $option >"$tmp/out" 2>"$tmp/err"
+    PRN=- as_user "$prefix/bin/$program" $option >"$tmp/out" 2>"$tmp/err"
     status=$?
     [ $status -eq 0 ] || fail "$program $option: status $status"
     [ -s "$tmp/out" ] || fail "$program $option printed nothing"

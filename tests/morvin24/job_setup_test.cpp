@@ -163,6 +163,7 @@ TEST(JobSetup, EveryRefusalPrintsOneMessageSendsNothingAndEndsWith255) {
 // (no banner), status 0, nothing opened or printed.
 TEST(JobSetup, HelpAndVersionEndWithZero) {
     const std::string help = "usage:\tmorvin24 <options> filename\n" + option_help + common::more_help_text("morvin24");
+    const std::string version = std::string("morvin24 ") + common::version + "\n";
     const struct {
         const char* name;
         std::vector<std::string> args;
@@ -170,8 +171,8 @@ TEST(JobSetup, HelpAndVersionEndWithZero) {
     } cases[] = {
         {"--help", {"morvin24", "--help"}, help},
         {"-h among the options", {"morvin24", "/np", "-h", "text.txt"}, help},
-        {"--version", {"morvin24", "--version"}, std::string("morvin24 ") + common::version + "\n"},
-        {"--version as the file name", {"morvin24", "/np", "--version"}, std::string("morvin24 ") + common::version + "\n"},
+        {"--version", {"morvin24", "--version"}, version},
+        {"--version as the file name", {"morvin24", "/np", "--version"}, version},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
