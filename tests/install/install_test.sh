@@ -17,18 +17,26 @@ fail() {
   exit 1
 }
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/morvin-install.XXXXXX") || fail "no temporary directory"
-trap 'chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
-chmod 755 "$tmp"
-
-# Root runs the programs as nobody, who can write nowhere in the prefix.
+# Root runs the programs as nobody, who can write nowhere in the prefix,
+# in a folder under /tmp, which nobody can reach.
 if [ "$(id -u)" -eq 0 ]; then
   as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
   user_owns() { chown -R 65534:65534 "$@"; }
+  temporary=/tmp
 else
   as_user() { "$@"; }
   user_owns() { :; }
+  temporary=${TMPDIR:-/tmp}
 fi
+
+tmp=$(mktemp -d "$temporary/morvin-install.XXXXXX") || fail "no temporary directory"
+chmod 755 "$tmp"
+# The install rewrites the build's list of installed files, with which a
+# user uninstalls: it is put back as it was.
+manifest=$build/install_manifest.txt
+[ -f "$manifest" ] && cp -p "$manifest" "$tmp/manifest"
+trap 'if [ -f "$tmp/manifest" ]; then cp -p "$tmp/manifest" "$manifest"; else rm -f "$manifest"; fi
+  chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
 
 cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 || {
   cat "$tmp/install.log" >&2

@@ -23,7 +23,12 @@ for tool in cpack dpkg dpkg-deb dpkg-shlibdeps; do
 done
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/morvin-package.XXXXXX") || fail "no temporary directory"
-trap 'rm -rf "$tmp"' EXIT
+# cpack rewrites the build's list of installed files, with which a user
+# uninstalls: it is put back as it was.
+manifest=$build/install_manifest.txt
+[ -f "$manifest" ] && cp -p "$manifest" "$tmp/manifest"
+trap 'if [ -f "$tmp/manifest" ]; then cp -p "$tmp/manifest" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$tmp"' EXIT
 
 (cd "$build" && cpack -G DEB -B "$tmp/package") >"$tmp/cpack.log" 2>&1 || {
   cat "$tmp/cpack.log" >&2
