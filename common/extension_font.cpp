@@ -20,8 +20,8 @@ std::uint32_t little_endian(const std::uint8_t* p, int bytes) {
 
 }  // namespace
 
-ExtensionFont::ExtensionFont(Platform& platform, std::string path, int dots)
-    : platform_(platform), path_(std::move(path)), dots_(dots),
+ExtensionFont::ExtensionFont(Platform& platform, std::vector<std::string> paths, int dots)
+    : platform_(platform), paths_(std::move(paths)), dots_(dots),
       record_bytes_(dots == extension24_dots ? extension24_record_bytes : extension16_record_bytes) {}
 
 /*
@@ -31,9 +31,16 @@ ExtensionFont::ExtensionFont(Platform& platform, std::string path, int dots)
  */
 bool ExtensionFont::open() {
     tried_ = true;
-    file_ = platform_.open_binary(path_);
+    for (const std::string& path : paths_) {
+        file_ = platform_.open_binary(path);
+        if (file_) {
+            path_ = path;
+            break;
+        }
+    }
     if (!file_) {
-        problem_ = "the font file " + path_ + " is missing";
+        problem_ = paths_.empty() ? "no font file was named" : "the font file " + paths_.front() + " is missing";
+        for (std::size_t i = 1; i < paths_.size(); ++i) problem_ += ", and so is " + paths_[i];
         return false;
     }
     std::uint8_t header[extension_header_bytes];

@@ -17,8 +17,10 @@ namespace common {
 /// time one of them is needed and kept for the rest of the run.
 class ExtensionFont {
 public:
-    /// The font at path, with glyphs of dots x dots (24 or 16).
-    ExtensionFont(Platform& platform, std::string path, int dots);
+    /// The font at the first of paths that can be opened, tried in order,
+    /// with glyphs of dots x dots (24 or 16). A file that opens but is
+    /// damaged is not passed over for the next.
+    ExtensionFont(Platform& platform, std::vector<std::string> paths, int dots);
 
     /// The record of a character, or null when the font does not hold it
     /// (or is missing or damaged: problem() then says so).
@@ -33,7 +35,8 @@ private:
     bool open();
 
     Platform& platform_;
-    std::string path_;
+    std::vector<std::string> paths_;
+    std::string path_;  // the one opened
     int dots_;
     int record_bytes_;
     bool tried_ = false;

@@ -159,6 +159,10 @@ public:
     /// Writes one line to standard error: the program's name, ": ", text
     /// and a line end. For what the programs say beyond their own messages.
     virtual void report(std::string_view text) = 0;
+    /// Writes the answer to --help or --version: to standard output, even
+    /// where console() would write to standard error (PRN=-), as no printer
+    /// stream follows it.
+    virtual void answer(std::string_view text) { console(text); }
     /// Shows text ("page 12") as the job's progress on standard error, in
     /// place of the progress shown before. Shown only while standard error
     /// is a terminal and the job is in its foreground; finish() erases it.

@@ -40,6 +40,8 @@ void PosixPlatform::console(std::string_view text) {
     if (!text.empty()) console_line_open_ = text.back() != '\n';
 }
 
+void PosixPlatform::answer(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
 void PosixPlatform::write_error(std::string_view text) {
     std::fflush(stdout);
     std::fwrite(text.data(), 1, text.size(), stderr);

@@ -22,6 +22,7 @@ public:
     bool key_waiting() override;
     int read_key() override;
     void console(std::string_view text) override;
+    void answer(std::string_view text) override;
     void report(std::string_view text) override;
     void show_progress(std::string_view text) override;
     void end_progress(std::string_view last_line) override;

@@ -49,8 +49,8 @@ bool is_private_use(char32_t c) { return (c >= 0xE000 && c <= 0xF8FF) || c >= 0x
 
 }  // namespace
 
-void WideGlyphs::use_font(Platform& platform, const std::string& path) {
-    font_ = std::make_unique<ExtensionFont>(platform, path, shape_.glyph_dots);
+void WideGlyphs::use_font(Platform& platform, std::vector<std::string> paths) {
+    font_ = std::make_unique<ExtensionFont>(platform, std::move(paths), shape_.glyph_dots);
 }
 
 WideGlyph WideGlyphs::make(char32_t c) {

@@ -50,9 +50,9 @@ class WideGlyphs {
 public:
     explicit WideGlyphs(CellShape shape) : shape_(shape) {}
 
-    /// Names the extension font. It is opened when the first character
-    /// needs it, never before.
-    void use_font(Platform& platform, const std::string& path);
+    /// Names the extension font: the first of paths that opens, in order.
+    /// It is opened when the first character needs it, never before.
+    void use_font(Platform& platform, std::vector<std::string> paths);
 
     /*
      * The glyph of a character: box drawing and block elements by rule,

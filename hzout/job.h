@@ -17,6 +17,7 @@
 #include "load_whole_file.h"
 #include "platform.h"
 #include "printer_port.h"
+#include "standard_options.h"
 #include "text_decoding.h"
 #include "wide_glyphs.h"
 
@@ -117,6 +118,10 @@ std::string read_options(const std::vector<std::string>& args, Settings& setting
 /// says which one cannot.
 std::string check_settings(const Settings& settings);
 
+/// Prints the answer to --help (usage, option help and more) or --version
+/// and returns common::success_status.
+int answer_standard_option(common::Platform& platform, common::StandardOption option);
+
 /// Start-up: options, text file, band buffers, font. Returns
 /// common::success_status with the job ready for the page loop, or
 /// common::failure_status after printing the one message (nothing has been
@@ -127,8 +132,8 @@ int set_up_job(Job& job, const std::vector<std::string>& args);
 
 /// The whole program: start-up, every page, the closing line spacing.
 /// args[0] is the program name as typed, args.back() the text file. Returns
-/// the exit status: 0 for a complete job, 255 for the usage text and every
-/// start-up failure.
+/// the exit status: 0 for a complete job and for --help, -h and --version,
+/// 255 for the usage text and every start-up failure.
 int run(common::Platform& platform, const std::vector<std::string>& args);
 
 /// Prints every page until the text ends, then the closing line spacing.

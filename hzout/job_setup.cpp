@@ -5,18 +5,28 @@
 
 #include "gb2312.h"
 #include "extension_font_format.h"
+#include "installed_data.h"
 #include "job.h"
 #include "options.h"
+#include "standard_options.h"
 
 namespace hzout {
 
 namespace {
 
-constexpr const char* usage_text = "usage: hzout [options] <filename>\n";
+constexpr std::string_view usage_text = "usage: hzout [options] <filename>\n";
+/// The option help, line by line; "/24" is kept out of it on purpose.
+constexpr std::string_view option_help_text =
+    "The options are:\n"
+    "/ibm\tfor IBM print mode\n"
+    "/np\tdo not put page number at bottom of the page\n"
+    "/lf=n\tset left margin in number of characters\n"
+    "/ll=n\tset line length in number of characters\n"
+    "/ln=n\tset number of lines per page\n";
 constexpr const char* input_missing_text = "\ninput file does not exist.";
 constexpr const char* font_missing_text = "ziku not in directory";
-constexpr const char* font_short_text = "ziku is damaged: shorter than 237632 bytes";
-constexpr const char* font_long_text = "ziku is damaged: longer than ";
+constexpr const char* font_short_text = " is damaged: shorter than 237632 bytes";
+constexpr const char* font_long_text = " is damaged: longer than ";
 constexpr const char* no_memory_text = "not enough memory for the line buffers";
 constexpr const char* font_name = "ziku";
 
@@ -28,25 +38,36 @@ int option_value(const std::string& arg) {
                                                      std::numeric_limits<int>::max()));
 }
 
-/// Directory of the program followed by "ziku"; the bare name when the
-/// program's path has no directory.
-std::string font_path(common::Platform& platform) {
+/// Directory of the program, ending in '/'; empty (the current directory)
+/// when the program's path has no directory.
+std::string program_directory(common::Platform& platform) {
     std::string path = platform.program_path();
     std::size_t slash = path.rfind(common::directory_separator);
-    if (slash == std::string::npos) return font_name;
-    return path.substr(0, slash + 1) + font_name;
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+/*
+ * ziku from the program's own directory, else from the installed data
+ * directory; font_directory says which. Only a file that cannot be opened
+ * sends the search on; when neither place has it, font_directory is the
+ * program's own.
+ */
+common::LoadResult load_font(Job& job, std::string& font_directory) {
+    common::Platform& platform = job.platform;
+    font_directory = program_directory(platform);
+    common::LoadResult result =
+        common::load_whole_file(platform, font_directory + font_name, common::ziku_file_bytes, job.font);
+    const std::string data_directory = common::installed_data_directory(platform);
+    if (result == common::LoadResult::cannot_open && !data_directory.empty() && data_directory != font_directory) {
+        result = common::load_whole_file(platform, data_directory + font_name, common::ziku_file_bytes, job.font);
+        if (result != common::LoadResult::cannot_open) font_directory = data_directory;
+    }
+    return result;
 }
 
 }  // namespace
 
-void show_option_help(common::Platform& platform) {
-    platform.console("The options are:\n");
-    platform.console("/ibm\tfor IBM print mode\n");
-    platform.console("/np\tdo not put page number at bottom of the page\n");
-    platform.console("/lf=n\tset left margin in number of characters\n");
-    platform.console("/ll=n\tset line length in number of characters\n");
-    platform.console("/ln=n\tset number of lines per page\n");
-}
+void show_option_help(common::Platform& platform) { platform.console(option_help_text); }
 
 /*
  * Each argument is tested against the options in turn and the first match
@@ -100,10 +121,21 @@ std::string check_settings(const Settings& settings) {
     return "";
 }
 
+int answer_standard_option(common::Platform& platform, common::StandardOption option) {
+    if (option == common::StandardOption::version)
+        platform.answer(common::version_text("hzout"));
+    else
+        platform.answer(std::string(usage_text) + std::string(option_help_text) +
+                        common::more_help_text("hzout"));
+    return common::success_status;
+}
+
 /*
  * The order is fixed: arguments, options, their bounds, the text file, the
  * band buffers, the font. The font is looked for in the program's own
- * directory only. Every failure prints one message and sends nothing.
+ * directory, and after it in the installed data directory. Every failure
+ * prints one message and sends nothing: the program's own on the console,
+ * the bounds it adds on standard error.
  */
 int set_up_job(Job& job, const std::vector<std::string>& args) {
     common::Platform& platform = job.platform;
@@ -113,9 +145,13 @@ int set_up_job(Job& job, const std::vector<std::string>& args) {
         return common::failure_status;
     }
     std::string message = read_options(args, job.settings);
-    if (message.empty()) message = check_settings(job.settings);
     if (!message.empty()) {
         platform.console(message);
+        return common::failure_status;
+    }
+    message = check_settings(job.settings);
+    if (!message.empty()) {
+        platform.report(message);
         return common::failure_status;
     }
     Settings& settings = job.settings;
@@ -139,18 +175,21 @@ int set_up_job(Job& job, const std::vector<std::string>& args) {
     job.upper_band = platform.allocate(bytes);
     if (job.upper_band) job.lower_band = platform.allocate(bytes);
     if (!job.lower_band) {
-        platform.console(no_memory_text);
+        platform.report(no_memory_text);
         return common::failure_status;
     }
 
-    const std::string ziku_path = font_path(platform);
-    job.wide_glyphs.use_font(platform, ziku_path.substr(0, ziku_path.size() - std::string_view(font_name).size()) +
-                                           common::extension_font16_name);
-    switch (common::load_whole_file(platform, ziku_path, common::ziku_file_bytes, job.font)) {
+    std::string font_directory;
+    common::LoadResult loaded = load_font(job, font_directory);
+    job.wide_glyphs.use_font(platform, common::font_places(program_directory(platform),
+                                                           common::installed_data_directory(platform),
+                                                           common::extension_font16_name));
+    switch (loaded) {
     case common::LoadResult::loaded:
         break;
     case common::LoadResult::too_large:
-        platform.console(font_long_text + std::to_string(common::largest_font_file) + " bytes");
+        platform.report(font_directory + font_name + font_long_text + std::to_string(common::largest_font_file) +
+                        " bytes");
         return common::failure_status;
     case common::LoadResult::cannot_open:
     case common::LoadResult::no_memory:
@@ -161,7 +200,7 @@ int set_up_job(Job& job, const std::vector<std::string>& args) {
     // font that lacks some of them is refused here. Bytes past the last
     // record are never read.
     if (job.font.file_length() < common::ziku_file_bytes) {
-        platform.console(font_short_text);
+        platform.report(font_directory + font_name + font_short_text);
         return common::failure_status;
     }
     return common::success_status;

@@ -9,6 +9,8 @@
 namespace hzout {
 
 int run(common::Platform& platform, const std::vector<std::string>& args) {
+    if (common::StandardOption option = common::standard_option(args); option != common::StandardOption::none)
+        return answer_standard_option(platform, option);
     auto job = std::make_unique<Job>(platform);
     int status = set_up_job(*job, args);
     if (status != common::success_status) return status;

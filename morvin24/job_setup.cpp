@@ -4,9 +4,11 @@
 #include <string_view>
 
 #include "extension_font_format.h"
+#include "installed_data.h"
 #include "job_end.h"
 #include "options.h"
 #include "page_loop.h"
+#include "standard_options.h"
 
 namespace morvin24 {
 
@@ -15,6 +17,18 @@ namespace {
 constexpr const char* first_font_name = "ziku24.1";
 constexpr const char* second_font_name = "ziku24.2";
 constexpr const char* margins_exceed_paper = "left margin + right margin exceed paper width\n";
+constexpr std::string_view usage_text = "usage:\tmorvin24 <options> filename\n";
+/// The nine lines of option help.
+constexpr std::string_view option_help_text =
+    "Options are:\n"
+    "/w=\tset paper width, default: 80, maximum: 132\n"
+    "/lf=\tset left margin, default: /lf=5\n"
+    "/r=\tset right margin, default: /r=2\n"
+    "\tleft+right margin must be no larger than paper width\n"
+    "/ln=\tset length per page, default: 72\n"
+    "/np\tno page numbering, default: numbering\n"
+    "/ls=\tset line separation, default: /ls=2\n"
+    "/ni\ttreat imbeaded commands printables\n";
 
 void show_banner(common::Platform& platform) {
     platform.console("\nMorvin 1.1, 24-pin print utility\n");
@@ -61,7 +75,7 @@ NumberOption number_option(OptionScan& scan, common::Platform& platform, std::st
     if (arg->size() == prefix.size()) return NumberOption::claimed;
     common::DecimalValue number = common::read_decimal(std::string_view(*arg).substr(prefix.size()));
     if (!number.fits_16_bits) {
-        platform.console("option value out of range (-32768 to 32767): " + *arg + "\n");
+        platform.report("option value out of range (-32768 to 32767): " + *arg);
         return NumberOption::refused;
     }
     apply(static_cast<int>(number.value));
@@ -71,7 +85,7 @@ NumberOption number_option(OptionScan& scan, common::Platform& platform, std::st
 // The settings every line and page needs, checked once all options are in.
 bool layout_is_usable(common::Platform& platform, const Settings& s) {
     if (s.left_margin < 0 || s.right_margin < 0) {
-        platform.console("margins cannot be negative\n");
+        platform.report("margins cannot be negative");
         return false;
     }
     if (std::int64_t{s.left_margin} + s.right_margin >= s.paper_width) {
@@ -79,15 +93,15 @@ bool layout_is_usable(common::Platform& platform, const Settings& s) {
         return false;
     }
     if (!leaves_room(s.paper_width, s.left_margin, s.right_margin)) {
-        platform.console("left margin + right margin leave no room for a character\n");
+        platform.report("left margin + right margin leave no room for a character");
         return false;
     }
     if (s.page_length < 1) {
-        platform.console("page length must be at least 1\n");
+        platform.report("page length must be at least 1");
         return false;
     }
     if (s.line_separation < 0) {
-        platform.console("line separation cannot be negative\n");
+        platform.report("line separation cannot be negative");
         return false;
     }
     return true;
@@ -96,26 +110,40 @@ bool layout_is_usable(common::Platform& platform, const Settings& s) {
 // Joins a directory prefix and a name; the prefix is empty or ends with '/'.
 std::string in_directory(const std::string& directory, const char* name) { return directory + name; }
 
-/// "ziku24.1 is damaged: shorter than 318096 bytes", and the like.
-std::string damaged(const char* font_name, const char* how, std::int64_t bytes) {
-    return std::string(font_name) + " is damaged: " + how + " than " + std::to_string(bytes) + " bytes";
+/// "/usr/share/morvin/ziku24.1 is damaged: shorter than 318096 bytes", and
+/// the like.
+std::string damaged(const std::string& font_path, const char* how, std::int64_t bytes) {
+    return font_path + " is damaged: " + how + " than " + std::to_string(bytes) + " bytes";
 }
 
 /*
  * ziku24.1 is read into memory, its 4418 records and never more; ziku24.2
- * is held open, to be read when a character first needs it. Either file
- * shorter than its records, or longer than any font file, is refused with
- * one message before anything is printed: a short font would print blank
- * glyphs, a huge one take memory and time for nothing.
+ * is held open, to be read when a character first needs it. When the font
+ * directory has no ziku24.1, the installed data directory is tried last,
+ * and both files then come from there; when neither has it, the message
+ * names the font directory. Either file shorter than its records, or
+ * longer than any font file, is refused with one message before anything
+ * is printed: a short font would print blank glyphs, a huge one take
+ * memory and time for nothing.
  */
 bool load_fonts(Job& job) {
     common::Platform& platform = job.platform;
-    const std::string first_path = in_directory(job.path_buffer, first_font_name);
-    switch (common::load_whole_file(platform, first_path, first_font_bytes, job.first_font)) {
+    common::LoadResult first =
+        common::load_whole_file(platform, in_directory(job.path_buffer, first_font_name), first_font_bytes,
+                                job.first_font);
+    if (first == common::LoadResult::cannot_open) {
+        const std::string data_directory = common::installed_data_directory(platform);
+        if (!data_directory.empty() && data_directory != job.path_buffer) {
+            first = common::load_whole_file(platform, in_directory(data_directory, first_font_name),
+                                            first_font_bytes, job.first_font);
+            if (first != common::LoadResult::cannot_open) job.path_buffer = data_directory;
+        }
+    }
+    switch (first) {
     case common::LoadResult::loaded:
         break;
     case common::LoadResult::too_large:
-        platform.console(damaged(first_font_name, "longer", common::largest_font_file));
+        platform.report(damaged(in_directory(job.path_buffer, first_font_name), "longer", common::largest_font_file));
         return false;
     case common::LoadResult::cannot_open:
     case common::LoadResult::no_memory:
@@ -123,7 +151,7 @@ bool load_fonts(Job& job) {
         return false;
     }
     if (job.first_font.file_length() < first_font_bytes) {
-        platform.console(damaged(first_font_name, "shorter", first_font_bytes));
+        platform.report(damaged(in_directory(job.path_buffer, first_font_name), "shorter", first_font_bytes));
         return false;
     }
     job.second_font_file = platform.open_binary(in_directory(job.path_buffer, second_font_name));
@@ -133,11 +161,11 @@ bool load_fonts(Job& job) {
     }
     const std::int64_t second_size = job.second_font_file->size();
     if (second_size > common::largest_font_file) {
-        platform.console(damaged(second_font_name, "longer", common::largest_font_file));
+        platform.report(damaged(in_directory(job.path_buffer, second_font_name), "longer", common::largest_font_file));
         return false;
     }
     if (second_size < static_cast<std::int64_t>(second_font_bytes)) {
-        platform.console(damaged(second_font_name, "shorter", second_font_bytes));
+        platform.report(damaged(in_directory(job.path_buffer, second_font_name), "shorter", second_font_bytes));
         return false;
     }
     return true;
@@ -157,17 +185,7 @@ bool leaves_room(int paper_width, int left_margin, int right_margin) {
            std::int64_t{paper_width} - left_margin - right_margin >= min_text_cells;
 }
 
-void show_option_help(common::Platform& platform) {
-    platform.console("Options are:\n");
-    platform.console("/w=\tset paper width, default: 80, maximum: 132\n");
-    platform.console("/lf=\tset left margin, default: /lf=5\n");
-    platform.console("/r=\tset right margin, default: /r=2\n");
-    platform.console("\tleft+right margin must be no larger than paper width\n");
-    platform.console("/ln=\tset length per page, default: 72\n");
-    platform.console("/np\tno page numbering, default: numbering\n");
-    platform.console("/ls=\tset line separation, default: /ls=2\n");
-    platform.console("/ni\ttreat imbeaded commands printables\n");
-}
+void show_option_help(common::Platform& platform) { platform.console(option_help_text); }
 
 /*
  * One pass over the arguments per option, in a fixed order; the first
@@ -261,12 +279,24 @@ bool find_font_directory(Job& job) {
  * Start-up, in order: banner, options, print state, text file, font
  * directory, ziku24.1 into memory, ziku24.2 held open, both checked for
  * their length. Every failure prints one message and ends with status 255
- * before a byte reaches the printer.
+ * before a byte reaches the printer. --help and --version come before all
+ * of it, the banner too, and end with status 0.
  */
 int run(common::Platform& platform, const std::vector<std::string>& args) {
+    switch (common::standard_option(args)) {
+    case common::StandardOption::help:
+        platform.answer(std::string(usage_text) + std::string(option_help_text) +
+                        common::more_help_text("morvin24"));
+        return common::success_status;
+    case common::StandardOption::version:
+        platform.answer(common::version_text("morvin24"));
+        return common::success_status;
+    case common::StandardOption::none:
+        break;
+    }
     show_banner(platform);
     if (args.size() < 2) {
-        platform.console("usage:\tmorvin24 <options> filename\n");
+        platform.console(usage_text);
         show_option_help(platform);
         return common::failure_status;
     }
@@ -290,8 +320,10 @@ int run(common::Platform& platform, const std::vector<std::string>& args) {
         return common::failure_status;
     }
     if (!find_font_directory(*job)) return common::failure_status;
-    job->wide_glyphs.use_font(platform, in_directory(job->path_buffer, common::extension_font24_name));
     if (!load_fonts(*job)) return common::failure_status;
+    job->wide_glyphs.use_font(platform, common::font_places(job->path_buffer,
+                                                            common::installed_data_directory(platform),
+                                                            common::extension_font24_name));
     const int status = page_loop(*job);
     return common::end_of_job(platform, args.back(), *job->input_file, job->wide_glyphs, job->settings.encoding,
                               status);

@@ -116,8 +116,9 @@ struct Job {
 // --- Stages ----------------------------------------------------------------
 
 /// Runs morvin9: args[0] the program name, args.back() the text file.
-/// Returns the exit status: 0 for a complete job, 255 for every failure,
-/// the usage text, the making of ziku16 and a stop by Esc.
+/// Returns the exit status: 0 for a complete job and for --help, -h and
+/// --version, 255 for every failure, the usage text, the making of ziku16
+/// and a stop by Esc.
 int run(common::Platform& platform, const std::vector<std::string>& args);
 
 /// Prints the option help.
@@ -131,7 +132,8 @@ struct StartResult {
 
 /// Banner, options, checks, text file, fonts, conversion and band buffers.
 /// Every failure prints its message and returns not ready, before any
-/// printer byte.
+/// printer byte. --help and --version print their text before all of it
+/// and return not ready with status 0.
 StartResult start_job(Job& job, const std::vector<std::string>& args);
 
 /// The options of args[1] to args[size - 2] applied to settings. Returns

@@ -5,10 +5,12 @@
 
 #include "gb2312.h"
 #include "extension_font_format.h"
+#include "installed_data.h"
 #include "job.h"
 #include "job_end.h"
 #include "make_ziku16.h"
 #include "options.h"
+#include "standard_options.h"
 
 namespace morvin9 {
 
@@ -33,6 +35,21 @@ constexpr DensityRow density_rows[] = {
 // Every width the options allow fits the 16-bit column counts of the
 // printer: the text is never wider than the paper.
 static_assert(max_paper_width * 120 <= 32767);
+
+constexpr std::string_view usage_text = "usage:\tmorvin9 <options> filename\n";
+/// The option help, line by line.
+constexpr std::string_view option_help_text =
+    "Options are:\n"
+    "/w=\tset paper width, default: 80, maximum: 132\n"
+    "/lf=\tset left margin, default: /lf=5\n"
+    "/r=\tset right margin, default: /r=2\n"
+    "\tleft+right margin must be no larger than paper width\n"
+    "/ln=\tset length per page, default: 81\n"
+    "/d60, /d72, /d80, /d90, for 60, 72, 80, 90 dots per inch, default: 120\n"
+    "/q\tfor near letter quality (double print), default: draft\n"
+    "/np\tno page numbering, default: numbering\n"
+    "/ls=\tset line separation, default: /ls=1\n"
+    "/ni\ttreat imbeaded commands printables\n";
 
 constexpr int int16_min = -32768;
 constexpr int int16_max = 32767;
@@ -108,9 +125,11 @@ common::LoadResult load_ziku16(Job& job, const std::string& directory) {
 
 /*
  * Loads ziku16 from the font directory, else from the user's cache
- * directory, or makes it from ziku in the font directory when neither can
- * be opened (in the cache when the font directory cannot take it). A run
- * that makes ziku16 ends there: the user starts it again. A run that finds
+ * directory, else from the installed data directory. When none has it, it
+ * is made from ziku in the font directory, or, lacking that, from ziku in
+ * the data directory: in the directory of that ziku, or in the cache when
+ * that directory cannot take it (an installed, read-only one). A run that
+ * makes ziku16 ends there: the user starts it again. A run that finds
  * ziku16 made meanwhile by another run prints with it. A ziku16 shorter
  * than a whole font is refused rather than printed from, as its last
  * glyphs would be missing; only its first 7426 records are ever read.
@@ -119,23 +138,31 @@ bool load_font(Job& job) {
     common::Platform& platform = job.platform;
     const std::string& prefix = job.state.font_prefix;
     const std::optional<std::string> cache = cache_directory(platform);
+    const std::string data = common::installed_data_directory(platform);
+    const bool data_apart = !data.empty() && data != prefix;
+    std::string loaded_from = prefix;
     common::LoadResult result = load_ziku16(job, prefix);
-    if (result == common::LoadResult::cannot_open && cache) result = load_ziku16(job, *cache);
+    if (result == common::LoadResult::cannot_open && cache) result = load_ziku16(job, loaded_from = *cache);
+    if (result == common::LoadResult::cannot_open && data_apart) result = load_ziku16(job, loaded_from = data);
     if (result == common::LoadResult::cannot_open) {
         say(platform, "ziku16 does not exist, I am trying to make it\n");
+        std::string source = prefix;
         if (!platform.file_readable(prefix + "ziku")) {
-            say(platform, "\nCannot find files ziku16 and ziku! Cannot print.");
-            return false;
+            if (!data_apart || !platform.file_readable(data + "ziku")) {
+                say(platform, "\nCannot find files ziku16 and ziku! Cannot print.");
+                return false;
+            }
+            source = data;
         }
         std::string made_in;
-        switch (make_ziku16(platform, prefix, cache, made_in)) {
+        switch (make_ziku16(platform, source, cache, made_in)) {
         case MakeResult::made:
             say(platform, "\nziku16 is made, try to print again.");
             return false;
         case MakeResult::failed:
             return false;
         case MakeResult::made_meanwhile:
-            result = load_ziku16(job, made_in);
+            result = load_ziku16(job, loaded_from = made_in);
             break;
         }
     }
@@ -144,8 +171,8 @@ bool load_font(Job& job) {
         say(platform, "\ninsufficient memory!");
         return false;
     case common::LoadResult::too_large:
-        say(platform, "\nziku16 is longer than " + std::to_string(common::largest_font_file) +
-                          " bytes! Delete it to have it made again.");
+        platform.report(loaded_from + "ziku16 is longer than " + std::to_string(common::largest_font_file) +
+                        " bytes! Delete it to have it made again.");
         return false;
     case common::LoadResult::cannot_open:  // made meanwhile, and gone again
         say(platform, "\ncannot make ziku16");
@@ -154,7 +181,7 @@ bool load_font(Job& job) {
         break;
     }
     if (job.state.font.file_length() < common::ziku_file_bytes) {
-        say(platform, "\nziku16 is shorter than 237632 bytes! Delete it to have it made again.");
+        platform.report(loaded_from + "ziku16 is shorter than 237632 bytes! Delete it to have it made again.");
         return false;
     }
     return true;
@@ -184,19 +211,7 @@ int dots_per_inch(Density density) { return density_rows[static_cast<int>(densit
 
 std::uint8_t graphics_mode(Density density) { return density_rows[static_cast<int>(density)].graphics_mode; }
 
-void show_option_help(common::Platform& platform) {
-    say(platform, "Options are:\n");
-    say(platform, "/w=\tset paper width, default: 80, maximum: 132\n");
-    say(platform, "/lf=\tset left margin, default: /lf=5\n");
-    say(platform, "/r=\tset right margin, default: /r=2\n");
-    say(platform, "\tleft+right margin must be no larger than paper width\n");
-    say(platform, "/ln=\tset length per page, default: 81\n");
-    say(platform, "/d60, /d72, /d80, /d90, for 60, 72, 80, 90 dots per inch, default: 120\n");
-    say(platform, "/q\tfor near letter quality (double print), default: draft\n");
-    say(platform, "/np\tno page numbering, default: numbering\n");
-    say(platform, "/ls=\tset line separation, default: /ls=1\n");
-    say(platform, "/ni\ttreat imbeaded commands printables\n");
-}
+void show_option_help(common::Platform& platform) { say(platform, option_help_text); }
 
 /*
  * Each option has a scan of its own, in a fixed order, and each scan takes
@@ -288,7 +303,7 @@ Layout convert_to_dots(const Settings& settings) {
  */
 bool check_ranges(common::Platform& platform, const Settings& settings) {
     if (settings.left_margin < 0 || settings.right_margin < 0) {
-        say(platform, "margins must not be negative\n");
+        platform.report("margins must not be negative");
         return false;
     }
     if (settings.text_width <= 0) {
@@ -296,16 +311,16 @@ bool check_ranges(common::Platform& platform, const Settings& settings) {
         return false;
     }
     if (settings.line_separation < 0 || settings.line_separation > max_line_separation) {
-        say(platform, "line separation must be 0 to 8\n");
+        platform.report("line separation must be 0 to 8");
         return false;
     }
     Layout layout = convert_to_dots(settings);
     if (layout.line_width_dots < gb2312_cell_width) {
-        say(platform, "text width too narrow for one character\n");
+        platform.report("text width too narrow for one character");
         return false;
     }
     if (layout.lines_per_page < 1) {
-        say(platform, "page length too short for one line\n");
+        platform.report("page length too short for one line");
         return false;
     }
     return true;
@@ -347,12 +362,23 @@ bool find_font_directory(common::Platform& platform, std::string& prefix) {
 
 StartResult start_job(Job& job, const std::vector<std::string>& args) {
     common::Platform& platform = job.platform;
+    switch (common::standard_option(args)) {
+    case common::StandardOption::help:
+        platform.answer(std::string(usage_text) + std::string(option_help_text) +
+                        common::more_help_text("morvin9"));
+        return {false, common::success_status};
+    case common::StandardOption::version:
+        platform.answer(common::version_text("morvin9"));
+        return {false, common::success_status};
+    case common::StandardOption::none:
+        break;
+    }
     say(platform, "\nMorvin 1.0, 9-pin print utility\n");
     say(platform, "Prints GB2312 Chinese text as graphics on 9-pin ESC/P printers.\n");
     say(platform, "To interrupt printing, please press Esc key.\n");
 
     if (args.size() < 2) {
-        say(platform, "usage:\tmorvin9 <options> filename\n");
+        say(platform, usage_text);
         show_option_help(platform);
         return {};
     }
@@ -367,7 +393,9 @@ StartResult start_job(Job& job, const std::vector<std::string>& args) {
         return {};
     }
     if (!find_font_directory(platform, job.state.font_prefix)) return {};
-    job.state.wide_glyphs.use_font(platform, job.state.font_prefix + common::extension_font16_name);
+    job.state.wide_glyphs.use_font(platform, common::font_places(job.state.font_prefix,
+                                                                 common::installed_data_directory(platform),
+                                                                 common::extension_font16_name));
     if (!load_font(job)) return {};
     if (!prepare_line(job)) return {};
     return {true, common::success_status};

@@ -10,28 +10,37 @@ namespace morvin9 {
 
 namespace {
 
+/// Why a making failed: one of the program's own messages, for the console,
+/// or a line of its own reported on standard error (reported true).
+struct Failure {
+    std::string message;  ///< empty: no failure
+    bool reported = false;
+};
+
+constexpr const char* cannot_load_ziku = "\ncannot load ziku";
+constexpr const char* cannot_make_ziku16 = "\ncannot make ziku16";
+
 /*
  * ziku is read straight from its file, exactly the 7426 records that
  * ziku16 needs, so a failed read shows as a short count and is never
  * mistaken for blank glyphs. A longer ziku gives only its first 7426
  * records; a shorter one is refused, as its last records would be missing,
  * and so is one longer than any font file.
- * Returns "" with the bytes in place, or the message that says why not.
+ * Returns no failure with the bytes in place, or what says why not.
  */
-std::string_view read_ziku(common::Platform& platform, const std::string& path,
-                           std::unique_ptr<std::uint8_t[]>& bytes) {
+Failure read_ziku(common::Platform& platform, const std::string& path, std::unique_ptr<std::uint8_t[]>& bytes) {
     std::unique_ptr<common::BinaryFile> file = platform.open_binary(path);
-    if (!file) return "\ncannot load ziku";
+    if (!file) return {cannot_load_ziku};
     std::int64_t size = file->size();
-    if (size < 0) return "\ncannot load ziku";
+    if (size < 0) return {cannot_load_ziku};
     if (static_cast<std::uint64_t>(size) < common::ziku_file_bytes)
-        return "\nziku is shorter than 237632 bytes, cannot make ziku16";
-    if (size > common::largest_font_file) return "\nziku is longer than 1048576 bytes, cannot make ziku16";
+        return {path + " is damaged: shorter than 237632 bytes", true};
+    if (size > common::largest_font_file) return {path + " is damaged: longer than 1048576 bytes", true};
     bytes = platform.allocate(common::ziku_file_bytes);
-    if (!bytes) return "\ncannot load ziku";
+    if (!bytes) return {cannot_load_ziku};
     if (file->read_at(0, bytes.get(), common::ziku_file_bytes) != static_cast<std::int64_t>(common::ziku_file_bytes))
-        return "\ncannot load ziku";
-    return "";
+        return {cannot_load_ziku};
+    return {};
 }
 
 static_assert(common::largest_font_file == 1048576, "the message above names the limit");
@@ -77,7 +86,8 @@ void convert_record(const std::uint8_t* ziku_record, std::uint8_t* ziku16_record
  * take the file is found out without reading ziku. On any failure the work
  * file is removed again. Why a directory refused the file is reported
  * (before the message, which ends without a line end): when ziku16 is made
- * in the cache instead, and when it can be made nowhere.
+ * in the cache instead, and when it can be made nowhere. So is a damaged
+ * ziku or a failed write, followed by "cannot make ziku16".
  */
 MakeResult make_ziku16(common::Platform& platform, const std::string& source_prefix,
                        const std::optional<std::string>& cache_prefix, std::string& made_in) {
@@ -94,19 +104,24 @@ MakeResult make_ziku16(common::Platform& platform, const std::string& source_pre
     }
     if (!out) {
         platform.report("cannot make ziku16 in " + shown(made_in) + ": " + reason);
-        platform.console("\ncannot make ziku16");
+        platform.console(cannot_make_ziku16);
         return MakeResult::failed;
     }
-    auto give_up = [&](std::string_view message) {
+    auto give_up = [&](const Failure& failure) {
         out->close();
         platform.remove_file(work);
-        platform.console(message);
+        if (failure.reported) {
+            platform.report(failure.message);
+            platform.console(cannot_make_ziku16);
+        } else {
+            platform.console(failure.message);
+        }
         return MakeResult::failed;
     };
 
     std::unique_ptr<std::uint8_t[]> ziku;
-    std::string_view failure = read_ziku(platform, source_prefix + "ziku", ziku);
-    if (!failure.empty()) return give_up(failure);
+    Failure failure = read_ziku(platform, source_prefix + "ziku", ziku);
+    if (!failure.message.empty()) return give_up(failure);
 
     bool written = true;
     std::uint8_t record[common::ziku_record_bytes];
@@ -114,7 +129,8 @@ MakeResult make_ziku16(common::Platform& platform, const std::string& source_pre
         convert_record(ziku.get() + static_cast<std::size_t>(i) * common::ziku_record_bytes, record);
         written = out->write(record, sizeof record);
     }
-    if (!written || !out->sync() || !out->close()) return give_up("\ncannot write ziku16, is the disk full?");
+    if (!written || !out->sync() || !out->close())
+        return give_up({"cannot write ziku16 in " + shown(made_in) + ", is the disk full?", true});
 
     const std::string target = made_in + "ziku16";
     if (platform.open_binary(target)) {
@@ -124,7 +140,7 @@ MakeResult make_ziku16(common::Platform& platform, const std::string& source_pre
     if (!platform.rename_file(work, target, reason)) {
         platform.remove_file(work);
         platform.report("cannot make ziku16 in " + shown(made_in) + ": " + reason);
-        platform.console("\ncannot make ziku16");
+        platform.console(cannot_make_ziku16);
         return MakeResult::failed;
     }
     if (made_in != source_prefix) {

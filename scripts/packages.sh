@@ -9,6 +9,7 @@ required_packages=(
   xfonts-base fonts-arphic-uming xfonts-unifont
   libssl-dev
   libcups2-dev cups cups-client
+  dpkg-dev groff-base man-db
 )
 
 ensure_packages() {

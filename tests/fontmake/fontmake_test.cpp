@@ -6,6 +6,7 @@
 #include "glyph_source.h"
 
 #include "ascii_width_table.h"
+#include "build_config.h"
 #include "gb2312.h"
 #include "temp_dir.h"
 
@@ -413,6 +414,11 @@ TEST(FontmakeCommandLine, HelpShowsTheUsage) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out.rfind("Usage: fontmake --ziku SOURCE", 0), 0u) << result.out;
     EXPECT_NE(result.out.find("--latin LATIN"), std::string::npos);
+    EXPECT_EQ(result.err, "");
+
+    result = run_fontmake({"--version"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, std::string("fontmake ") + common::version + "\n");
     EXPECT_EQ(result.err, "");
 }
 

@@ -73,7 +73,7 @@ TEST(HzoutProgram, StartFailuresSendNothing) {
     const Case cases[] = {
         {{"missing.txt"}, "\ninput file does not exist."},
         {{"text.txt", "/np"}, "option text.txt does not exist"},
-        {{"/ll=0", "text.txt"}, "line length (/ll=n) must be at least 1"},
+        {{"/ll=0", "text.txt"}, "hzout: line length (/ll=n) must be at least 1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

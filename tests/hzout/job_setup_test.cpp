@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "build_config.h"
 #include "hzout_test_support.h"
 #include "job.h"
 #include "synthetic_fonts.h"
@@ -22,7 +23,8 @@ const std::string option_help =
 struct StartFailure {
     const char* name;
     std::vector<std::string> args;  // after the program name
-    std::string console;
+    std::string console;            // the program's own message
+    std::string reported = "";      // standard error: a bound the program adds
 };
 
 // Every start-up failure: one message, status 255, nothing to the printer.
@@ -35,19 +37,20 @@ TEST(HzoutStart, EveryFailurePrintsItsMessageAndSendsNothing) {
         {"file name before an option", {"text.txt", "/np"}, "option text.txt does not exist"},
         {"first unknown option named", {"/np", "/y", "/z", "text.txt"}, "option /y does not exist"},
         {"missing text file", {"missing.txt"}, "\ninput file does not exist."},
-        {"negative margin", {"/lf=-1", "text.txt"}, "left margin (/lf=n) must not be negative"},
-        {"line length 0", {"/ll=0", "/np", "text.txt"}, "line length (/ll=n) must be at least 1"},
-        {"line length 1 with numbers", {"/ll=1", "text.txt"},
-         "line length (/ll=n) must be at least 2 when page numbers are printed"},
-        {"no lines per page", {"/ln=0", "text.txt"}, "lines per page (/ln=n) must be from 1 to 32767"},
-        {"lines per page beyond 16 bits", {"/ln=32768", "text.txt"},
-         "lines per page (/ln=n) must be from 1 to 32767"},
-        {"band buffers beyond 16 bits", {"/lf=1800", "/ll=21", "text.txt"},
-         "left margin and line length together must not exceed 1820 characters"},
-        {"margin far beyond 16 bits", {"/lf=99999999999999", "text.txt"},
-         "left margin and line length together must not exceed 1820 characters"},
-        {"margin far below 16 bits", {"/lf=-99999999999999", "text.txt"},
-         "left margin (/lf=n) must not be negative"},
+        {"negative margin", {"/lf=-1", "text.txt"}, "", "left margin (/lf=n) must not be negative\n"},
+        {"line length 0", {"/ll=0", "/np", "text.txt"}, "", "line length (/ll=n) must be at least 1\n"},
+        {"line length 1 with numbers", {"/ll=1", "text.txt"}, "",
+         "line length (/ll=n) must be at least 2 when page numbers are printed\n"},
+        {"no lines per page", {"/ln=0", "text.txt"}, "", "lines per page (/ln=n) must be from 1 to 32767\n"},
+        {"lines per page beyond 16 bits", {"/ln=32768", "text.txt"}, "",
+         "lines per page (/ln=n) must be from 1 to 32767\n"},
+        {"band buffers beyond 16 bits", {"/lf=1800", "/ll=21", "text.txt"}, "",
+         "left margin and line length together must not exceed 1820 characters\n"},
+        {"margin far beyond 16 bits", {"/lf=99999999999999", "text.txt"}, "",
+         "left margin and line length together must not exceed 1820 characters\n"},
+        {"margin far below 16 bits", {"/lf=-99999999999999", "text.txt"}, "",
+         "left margin (/lf=n) must not be negative\n"},
+        {"an unknown option before a bad bound", {"/x", "/lf=-1", "text.txt"}, "option /x does not exist"},
     };
     for (const StartFailure& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,6 +62,7 @@ TEST(HzoutStart, EveryFailurePrintsItsMessageAndSendsNothing) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         EXPECT_EQ(hzout::run(p, args), 255);
         EXPECT_EQ(p.console_text, c.console);
+        EXPECT_EQ(p.reports, c.reported);
         EXPECT_EQ(p.printer, "");
     }
 }
@@ -69,14 +73,15 @@ TEST(HzoutStart, FontFailuresPrintTheirMessageAndSendNothing) {
         std::string font;  // empty: no ziku at all
         std::size_t memory_limit;
         std::string console;
+        std::string reported;
     };
     const std::string whole = testing_support::synthetic_ziku();
     const Case cases[] = {
-        {"no ziku", "", static_cast<std::size_t>(-1), "ziku not in directory"},
-        {"no memory for ziku", whole, 100000, "ziku not in directory"},
-        {"no memory for the bands", whole, 100, "not enough memory for the line buffers"},
-        {"ziku one byte short", whole.substr(0, 237631), static_cast<std::size_t>(-1),
-         "ziku is damaged: shorter than 237632 bytes"},
+        {"no ziku", "", static_cast<std::size_t>(-1), "ziku not in directory", ""},
+        {"no memory for ziku", whole, 100000, "ziku not in directory", ""},
+        {"no memory for the bands", whole, 100, "", "not enough memory for the line buffers\n"},
+        {"ziku one byte short", whole.substr(0, 237631), static_cast<std::size_t>(-1), "",
+         "{dir}/ziku is damaged: shorter than 237632 bytes\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +91,9 @@ TEST(HzoutStart, FontFailuresPrintTheirMessageAndSendNothing) {
         m.platform.memory_limit = c.memory_limit;
         EXPECT_EQ(m.run({}, "A\n"), 255);
         EXPECT_EQ(m.platform.console_text, c.console);
+        std::string reported = c.reported;
+        if (reported.rfind("{dir}", 0) == 0) reported.replace(0, 5, m.platform.current_directory.path());
+        EXPECT_EQ(m.platform.reports, reported);
         EXPECT_EQ(m.platform.printer, "");
     }
 }
@@ -94,7 +102,9 @@ TEST(HzoutStart, EmptyZikuFileIsRefusedAsDamaged) {
     HzoutMachine m;
     m.set_font("");
     EXPECT_EQ(m.run({}, "A\n"), 255);
-    EXPECT_EQ(m.platform.console_text, "ziku is damaged: shorter than 237632 bytes");
+    EXPECT_EQ(m.platform.console_text, "");
+    EXPECT_EQ(m.platform.reports,
+              m.platform.current_directory.path() + "/ziku is damaged: shorter than 237632 bytes\n");
     EXPECT_EQ(m.platform.printer, "");
 }
 
@@ -104,7 +114,9 @@ TEST(HzoutStart, HugeZikuIsRefusedAsDamaged) {
     std::filesystem::resize_file(m.platform.resolve("ziku"), std::uintmax_t{1} << 32);
     m.platform.memory_limit = 1 << 20;
     EXPECT_EQ(m.run({}, "A\n"), 255);
-    EXPECT_EQ(m.platform.console_text, "ziku is damaged: longer than 1048576 bytes");
+    EXPECT_EQ(m.platform.console_text, "");
+    EXPECT_EQ(m.platform.reports,
+              m.platform.current_directory.path() + "/ziku is damaged: longer than 1048576 bytes\n");
     EXPECT_EQ(m.platform.printer, "");
 }
 
@@ -130,27 +142,48 @@ TEST(HzoutStart, SettingsAtTheirBoundsAreTaken) {
     }
 }
 
-// ziku is looked for in the program's own directory and nowhere else.
-TEST(HzoutStart, ZikuIsLookedForNextToTheProgramOnly) {
+// ziku is looked for in the program's own directory, then in the installed
+// data directory beside it (../share/morvin/), and nowhere else.
+TEST(HzoutStart, ZikuIsLookedForNextToTheProgramThenInTheDataDirectory) {
     struct Case {
         std::string program;
-        std::string font_path;
+        std::vector<std::string> font_paths;
     };
     const Case cases[] = {
-        {"/opt/morvin/bin/hzout", "/opt/morvin/bin/ziku"},
-        {"/nowhere/at all/hzout", "/nowhere/at all/ziku"},
-        {"./hzout", "./ziku"},
-        {"/hzout", "/ziku"},
-        {"hzout", "ziku"},  // no directory: the current one
-        {"", "ziku"},       // path unknown: the current one
+        {"/opt/morvin/bin/hzout", {"/opt/morvin/bin/ziku", "/opt/morvin/share/morvin/ziku"}},
+        {"/nowhere/at all/hzout", {"/nowhere/at all/ziku", "/nowhere/share/morvin/ziku"}},
+        {"./hzout", {"./ziku"}},  // the current directory, which holds ziku
+        {"/hzout", {"/ziku", "/share/morvin/ziku"}},
+        {"hzout", {"ziku"}},  // no directory: the current one
+        {"", {"ziku"}},       // path unknown: the current one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
         HzoutMachine m;
         m.platform.program = c.program;
         m.run({"/np"}, "");
-        EXPECT_EQ(m.platform.paths_asked, (std::vector<std::string>{"text.txt", c.font_path}));
+        std::vector<std::string> asked{"text.txt"};
+        asked.insert(asked.end(), c.font_paths.begin(), c.font_paths.end());
+        EXPECT_EQ(m.platform.paths_asked, asked);
     }
+}
+
+// An installed hzout: P/bin/hzout with ziku and ziku.ext in P/share/morvin/.
+TEST(HzoutStart, InstalledFontsComeFromTheDataDirectory) {
+    testing_support::TempDir prefix;
+    const std::string bin = prefix.path() + "/bin/", data = prefix.path() + "/share/morvin/";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(data);
+    testing_support::write_bytes(data + "ziku", testing_support::synthetic_ziku());
+    testing_support::write_bytes(data + "ziku.ext", testing_support::synthetic_extension_font(16));
+    HzoutMachine m;
+    m.platform.remove_file("ziku");
+    m.platform.program = bin + "hzout";
+    m.platform.paths_asked.clear();
+    EXPECT_EQ(m.run({"/np"}, "\xB0\xA1\xA8\xA1"), 0) << m.platform.console_text << m.platform.reports;
+    EXPECT_EQ(m.platform.reports, "") << "every character drawn";
+    EXPECT_EQ(m.platform.paths_asked, (std::vector<std::string>{"text.txt", bin + "ziku", data + "ziku",
+                                                                bin + "ziku.ext", data + "ziku.ext"}));
 }
 
 TEST(HzoutStart, ZikuInTheCurrentDirectoryIsNotFoundFromElsewhere) {
@@ -158,6 +191,29 @@ TEST(HzoutStart, ZikuInTheCurrentDirectoryIsNotFoundFromElsewhere) {
     m.platform.program = "/opt/elsewhere/hzout";
     EXPECT_EQ(m.run({}, "A"), 255);
     EXPECT_EQ(m.platform.console_text, "ziku not in directory");
+}
+
+// --help, -h and --version, anywhere among the arguments: status 0, their
+// text on the console, nothing opened or printed.
+TEST(HzoutStart, HelpAndVersionEndWithZero) {
+    const std::string help = "usage: hzout [options] <filename>\n" + option_help + common::more_help_text("hzout");
+    const std::string version = std::string("hzout ") + common::version + "\n";
+    const StartFailure cases[] = {
+        {"--help", {"--help"}, help},
+        {"-h after an option", {"/np", "-h", "text.txt"}, help},
+        {"--version", {"--version"}, version},
+    };
+    for (const StartFailure& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::FakePlatform p;
+        std::vector<std::string> args{"hzout"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(hzout::run(p, args), 0);
+        EXPECT_EQ(p.console_text, c.console);
+        EXPECT_EQ(p.reports, "");
+        EXPECT_TRUE(p.paths_asked.empty());
+        EXPECT_EQ(p.printer, "");
+    }
 }
 
 struct OptionCase {

@@ -59,14 +59,25 @@ TEST(Morvin24Program, WithoutPrnPrintsToTheTextFilesPrnFile) {
     EXPECT_BYTES(line(Columns().text("A")) + form_feed() + closing(), read_bytes(work.file("letter.prn")));
 }
 
+// A check the program adds is a line of its own on standard error; the
+// program's own messages stay on standard output.
 TEST(Morvin24Program, RefusalSendsNothing) {
     TempDir work;
     write_synthetic_fonts(work);
     write_bytes(work.file("letter.txt"), "A");
-    ProgramOutcome o = run_program(MORVIN24_PROGRAM, work.path(), {"/ln=0", "letter.txt"}, work.file("printer.out"));
+    testing_support::ProgramStreams apart;
+    apart.output_apart = true;
+    ProgramOutcome o =
+        run_program(MORVIN24_PROGRAM, work.path(), {"/ln=0", "letter.txt"}, work.file("printer.out"), apart);
     EXPECT_EQ(o.status, 255);
-    EXPECT_NE(o.console.find("page length must be at least 1\n"), std::string::npos) << o.console;
+    EXPECT_EQ(o.console, "morvin24: page length must be at least 1\n");
+    EXPECT_EQ(o.standard_output.find("page length"), std::string::npos) << o.standard_output;
     EXPECT_FALSE(o.printer_opened);
+
+    o = run_program(MORVIN24_PROGRAM, work.path(), {"/x", "letter.txt"}, work.file("printer.out"), apart);
+    EXPECT_EQ(o.status, 255);
+    EXPECT_EQ(o.console, "");
+    EXPECT_NE(o.standard_output.find("check your options!\n"), std::string::npos) << o.standard_output;
 }
 
 #ifdef MORVIN24_DEFAULT_FONTS
@@ -358,7 +369,8 @@ TEST(Morvin24Program, HugeFontIsRefused) {
     write_bytes(work.file("letter.txt"), "A");
     ProgramOutcome o = run_program(MORVIN24_PROGRAM, work.path(), {"letter.txt"}, work.file("printer.out"));
     EXPECT_EQ(o.status, 255);
-    EXPECT_NE(o.console.find("Esc key.\nziku24.1 is damaged: longer than 1048576 bytes"), std::string::npos)
+    EXPECT_NE(o.console.find("Esc key.\nmorvin24: ziku24.1 is damaged: longer than 1048576 bytes\n"),
+              std::string::npos)
         << o.console;
     EXPECT_FALSE(o.printer_opened);
 }

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "build_config.h"
 #include "fake_platform.h"
 #include "job.h"
 #include "job_model.h"
 #include "job_setup.h"
+#include "standard_options.h"
 #include "synthetic_fonts.h"
 
 namespace {
@@ -62,7 +64,8 @@ struct RefusalCase {
     const char* name;
     std::vector<std::string> args;
     std::function<void(FakePlatform&)> tweak;
-    std::string message;
+    std::string message;   ///< the console after the banner: the program's own message
+    std::string reported = "";  ///< the line on standard error, for a check the program adds
 };
 
 /// Puts both fonts into the current directory; a length that is not 0
@@ -92,16 +95,16 @@ TEST(JobSetup, EveryRefusalPrintsOneMessageSendsNothingAndEndsWith255) {
         {"/r= is tested with /lf= and /w= already in force", with_file({"/r=10", "/w=20", "/lf=10"}), none, exceed},
         {"/r= test comes before unclaimed options", with_file({"/x", "/lf=40", "/r=40"}), none, exceed},
         {"margins fill the paper without /r=", with_file({"/lf=79"}), none, exceed},
-        {"margins leave one cell", with_file({"/lf=77"}), none,
+        {"margins leave one cell", with_file({"/lf=77"}), none, "",
          "left margin + right margin leave no room for a character\n"},
-        {"negative left margin", with_file({"/lf=-1"}), none, "margins cannot be negative\n"},
-        {"negative right margin", with_file({"/r=-1"}), none, "margins cannot be negative\n"},
-        {"page length 0", with_file({"/ln=0"}), none, "page length must be at least 1\n"},
-        {"negative page length", with_file({"/ln=-5"}), none, "page length must be at least 1\n"},
-        {"negative line separation", with_file({"/ls=-1"}), none, "line separation cannot be negative\n"},
-        {"a value beyond 16 bits", with_file({"/lf=99999"}), none,
+        {"negative left margin", with_file({"/lf=-1"}), none, "", "margins cannot be negative\n"},
+        {"negative right margin", with_file({"/r=-1"}), none, "", "margins cannot be negative\n"},
+        {"page length 0", with_file({"/ln=0"}), none, "", "page length must be at least 1\n"},
+        {"negative page length", with_file({"/ln=-5"}), none, "", "page length must be at least 1\n"},
+        {"negative line separation", with_file({"/ls=-1"}), none, "", "line separation cannot be negative\n"},
+        {"a value beyond 16 bits", with_file({"/lf=99999"}), none, "",
          "option value out of range (-32768 to 32767): /lf=99999\n"},
-        {"a width whose low 16 bits would be 80", with_file({"/w=65616"}), none,
+        {"a width whose low 16 bits would be 80", with_file({"/w=65616"}), none, "",
          "option value out of range (-32768 to 32767): /w=65616\n"},
         {"text file missing", {"morvin24", "missing.txt"}, none, "\ninput file does not exist."},
         {"no PATH entry holds the font", with_file({}),
@@ -112,7 +115,7 @@ TEST(JobSetup, EveryRefusalPrintsOneMessageSendsNothingAndEndsWith255) {
          "font file cannot be found!"},
         {"no PATH at all", with_file({}), [](FakePlatform& p) { p.major_version = 2; },
          "font file cannot be found!"},
-        {"ziku24.1 not in the program's directory", with_file({}),
+        {"ziku24.1 neither in the program's directory nor in the data directory", with_file({}),
          [](FakePlatform& p) { p.program = "/nonexistent/bin/morvin24"; },
          "In sufficient memory or font file not in directory /nonexistent/bin/"},
         {"program path without a directory", with_file({}), [](FakePlatform& p) { p.program = "morvin24"; },
@@ -123,16 +126,25 @@ TEST(JobSetup, EveryRefusalPrintsOneMessageSendsNothingAndEndsWith255) {
          [](FakePlatform& p) { p.write_file("ziku24.1", testing_support::synthetic_ziku24_1()); },
          "ziku24.2 is not available!"},
         // Fonts that would print blank glyphs, or take memory for nothing.
-        {"empty ziku24.1", with_file({}), fonts_here("", full_second), "ziku24.1 is damaged: shorter than 318096 bytes"},
-        {"ziku24.1 one byte short", with_file({}), fonts_here(full_first.substr(1), full_second),
-         "ziku24.1 is damaged: shorter than 318096 bytes"},
-        {"ziku24.1 of 4 GB", with_file({}), fonts_here(full_first, full_second, std::uintmax_t{1} << 32, 0),
-         "ziku24.1 is damaged: longer than 1048576 bytes"},
-        {"empty ziku24.2", with_file({}), fonts_here(full_first, ""), "ziku24.2 is damaged: shorter than 216576 bytes"},
-        {"ziku24.2 one byte short", with_file({}), fonts_here(full_first, full_second.substr(1)),
-         "ziku24.2 is damaged: shorter than 216576 bytes"},
-        {"ziku24.2 of 4 GB", with_file({}), fonts_here(full_first, full_second, 0, std::uintmax_t{1} << 32),
-         "ziku24.2 is damaged: longer than 1048576 bytes"},
+        {"empty ziku24.1", with_file({}), fonts_here("", full_second), "",
+         "ziku24.1 is damaged: shorter than 318096 bytes\n"},
+        {"ziku24.1 one byte short", with_file({}), fonts_here(full_first.substr(1), full_second), "",
+         "ziku24.1 is damaged: shorter than 318096 bytes\n"},
+        {"ziku24.1 of 4 GB", with_file({}), fonts_here(full_first, full_second, std::uintmax_t{1} << 32, 0), "",
+         "ziku24.1 is damaged: longer than 1048576 bytes\n"},
+        {"empty ziku24.2", with_file({}), fonts_here(full_first, ""), "",
+         "ziku24.2 is damaged: shorter than 216576 bytes\n"},
+        {"ziku24.2 one byte short", with_file({}), fonts_here(full_first, full_second.substr(1)), "",
+         "ziku24.2 is damaged: shorter than 216576 bytes\n"},
+        {"ziku24.2 of 4 GB", with_file({}), fonts_here(full_first, full_second, 0, std::uintmax_t{1} << 32), "",
+         "ziku24.2 is damaged: longer than 1048576 bytes\n"},
+        {"a damaged font in the program's directory is named with its directory", with_file({}),
+         [](FakePlatform& p) {
+             p.program = p.current_directory.file("bin/morvin24");
+             std::filesystem::create_directories(p.resolve("bin"));
+             p.write_file("bin/ziku24.1", "");
+         },
+         "", "{cwd}/bin/ziku24.1 is damaged: shorter than 318096 bytes\n"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,6 +152,35 @@ TEST(JobSetup, EveryRefusalPrintsOneMessageSendsNothingAndEndsWith255) {
         c.tweak(*p);
         EXPECT_EQ(morvin24::run(*p, c.args), 255);
         EXPECT_EQ(after_banner(p->console_text), c.message);
+        std::string reported = c.reported;
+        if (reported.rfind("{cwd}", 0) == 0) reported.replace(0, 5, p->current_directory.path());
+        EXPECT_EQ(p->reports, reported);
+        EXPECT_EQ(p->printer, "");
+    }
+}
+
+// --help, -h and --version, anywhere among the arguments: their text alone
+// (no banner), status 0, nothing opened or printed.
+TEST(JobSetup, HelpAndVersionEndWithZero) {
+    const std::string help = "usage:\tmorvin24 <options> filename\n" + option_help + common::more_help_text("morvin24");
+    const std::string version = std::string("morvin24 ") + common::version + "\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string console;
+    } cases[] = {
+        {"--help", {"morvin24", "--help"}, help},
+        {"-h among the options", {"morvin24", "/np", "-h", "text.txt"}, help},
+        {"--version", {"morvin24", "--version"}, version},
+        {"--version as the file name", {"morvin24", "/np", "--version"}, version},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = machine();
+        EXPECT_EQ(morvin24::run(*p, c.args), 0);
+        EXPECT_EQ(p->console_text, c.console);
+        EXPECT_EQ(p->reports, "");
+        EXPECT_TRUE(p->paths_asked.empty());
         EXPECT_EQ(p->printer, "");
     }
 }
@@ -223,6 +264,72 @@ TEST(JobSetup, FontDirectorySearchOrder) {
         c.tweak(*p);
         EXPECT_EQ(morvin24::run(*p, with_file({})), 0) << p->console_text;
         EXPECT_EQ(p->paths_asked, c.paths);
+    }
+}
+
+/*
+ * An installed program: P/bin/morvin24 with its fonts in P/share/morvin/,
+ * the last place looked in, after the current directory and the program's
+ * own. The fonts come all from one directory; the extension font is looked
+ * for beside them first.
+ */
+TEST(JobSetup, InstalledDataDirectoryComesLast) {
+    testing_support::TempDir prefix;
+    const std::string bin = prefix.path() + "/bin/", data = prefix.path() + "/share/morvin/";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(data);
+    auto put_fonts = [](const std::string& directory) {
+        testing_support::write_bytes(directory + "ziku24.1", testing_support::synthetic_ziku24_1());
+        testing_support::write_bytes(directory + "ziku24.2", testing_support::synthetic_ziku24_2());
+    };
+    put_fonts(data);
+    testing_support::write_bytes(data + "ziku24.ext", testing_support::synthetic_extension_font(24));
+
+    // Row 8 (U+0101) needs the extension font.
+    const std::string text = "\xA8\xA1\n";
+    auto run_installed = [&](FakePlatform& p) {
+        p.program = bin + "morvin24";
+        p.write_file("text.txt", text);
+        EXPECT_EQ(morvin24::run(p, with_file({})), 0) << p.console_text << p.reports;
+        EXPECT_EQ(p.reports, "") << "every character drawn";
+    };
+    {
+        SCOPED_TRACE("only the data directory holds the fonts");
+        FakePlatform p;
+        run_installed(p);
+        EXPECT_EQ(p.paths_asked, (std::vector<std::string>{"text.txt", "ziku24.1", bin + "ziku24.1", data + "ziku24.1",
+                                                           data + "ziku24.2", data + "ziku24.ext"}));
+    }
+    {
+        SCOPED_TRACE("a moved prefix: the data directory moves with it");
+        const std::string moved = prefix.path() + "-moved";
+        std::filesystem::rename(prefix.path(), moved);
+        FakePlatform p;
+        p.program = moved + "/bin/morvin24";
+        p.write_file("text.txt", text);
+        EXPECT_EQ(morvin24::run(p, with_file({})), 0) << p.console_text;
+        EXPECT_EQ(p.reports, "");
+        EXPECT_EQ(p.paths_asked, (std::vector<std::string>{"text.txt", "ziku24.1", moved + "/bin/ziku24.1",
+                                                           moved + "/share/morvin/ziku24.1",
+                                                           moved + "/share/morvin/ziku24.2",
+                                                           moved + "/share/morvin/ziku24.ext"}));
+        std::filesystem::rename(moved, prefix.path());
+    }
+    {
+        SCOPED_TRACE("the program's directory first; the extension font beside its fonts first");
+        put_fonts(bin);
+        FakePlatform p;
+        run_installed(p);
+        EXPECT_EQ(p.paths_asked, (std::vector<std::string>{"text.txt", "ziku24.1", bin + "ziku24.1", bin + "ziku24.2",
+                                                           bin + "ziku24.ext", data + "ziku24.ext"}));
+    }
+    {
+        SCOPED_TRACE("the current directory before both");
+        FakePlatform p;
+        fonts_here(testing_support::synthetic_ziku24_1(), testing_support::synthetic_ziku24_2())(p);
+        run_installed(p);
+        EXPECT_EQ(p.paths_asked, (std::vector<std::string>{"text.txt", "ziku24.1", "ziku24.1", "ziku24.2",
+                                                           "ziku24.ext", data + "ziku24.ext"}));
     }
 }
 

@@ -1,6 +1,7 @@
 // Whole printer streams of morvin24 jobs, case by case.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -251,9 +252,11 @@ TEST(Stream, SubstitutesAreCountedByLine) {
         {"lines named once each, five at most", true, "\xF8\xA1\xF8\xA1\n\n\xF8\xA1\n\xF8\xA1\n\xF8\xA1\n\xF8\xA1\n\xF8\xA1\n",
          "7 characters had no glyph and were printed as hollow boxes, on lines 1, 3, 4, 5, 6 and maybe more" +
              read_as_gb2312},
-        {"the missing font is named", false, "\xA8\xA1",
+        {"the missing font is named, in each place looked in", false, "\xA8\xA1",
          "1 character had no glyph and was printed as a hollow box, on line 1; the font file " +
-             synthetic_font_directory(false) + "/ziku24.ext is missing" + read_as_gb2312},
+             synthetic_font_directory(false) + "/ziku24.ext is missing, and so is " +
+             std::filesystem::path(synthetic_font_directory(false)).parent_path().string() +
+             "/share/morvin/ziku24.ext" + read_as_gb2312},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

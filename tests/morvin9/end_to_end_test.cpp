@@ -93,7 +93,7 @@ TEST(Morvin9Program, RefusedStartsSendNothing) {
         {{}, "usage:\tmorvin9 <options> filename\nOptions are:\n"},
         {{"/D60", "text"}, "Options are:\n"},
         {{"/r=78", "text"}, "left margin + right margin exceed paper width\n"},
-        {{"/ls=9", "text"}, "line separation must be 0 to 8\n"},
+        {{"/ls=9", "text"}, "morvin9: line separation must be 0 to 8\n"},
         {{"absent"}, "\ninput file does not exist."},
     };
     for (const Case& c : cases) {
@@ -157,7 +157,8 @@ TEST(Morvin9Program, ShortZikuIsNotConverted) {
     ProgramOutcome o = run_program(copy.program, copy.work.path(), {"text"}, "out.prn");
     EXPECT_EQ(o.status, 255);
     EXPECT_EQ(after_banner(o.console), "ziku16 does not exist, I am trying to make it\n"
-                                       "\nziku is shorter than 237632 bytes, cannot make ziku16");
+                                       "morvin9: " + copy.home.file("ziku") + " is damaged: shorter than 237632 bytes\n"
+                                       "\ncannot make ziku16");
     EXPECT_FALSE(fs::exists(copy.home.file("ziku16")));
     EXPECT_FALSE(work_file_left(copy.home.path()));
 }

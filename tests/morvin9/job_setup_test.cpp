@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
+#include "build_config.h"
+#include "make_ziku16.h"
+#include "standard_options.h"
 #include "streams.h"
 
 namespace morvin9_test {
@@ -36,7 +40,8 @@ TEST(JobSetup, BannerComesFirstOnEveryRun) {
 struct MessageCase {
     std::string name;
     std::vector<std::string> arguments;  // after the program name
-    std::string message;                 // everything after the banner
+    std::string message;                 // everything after the banner: the program's own message
+    std::string reported = "";           // standard error: a check the program adds
 };
 
 // Every refused start: one message, status 255, nothing sent.
@@ -53,16 +58,17 @@ TEST(JobSetup, RefusedStarts) {
         {"a bare /r= checks the margins too", {"/lf=78", "/r=", "text"}, margins_exceed},
         {"no text width without /r=", {"/lf=78", "text"}, margins_exceed},
         {"a huge left margin is not wrapped round", {"/lf=65536", "text"}, margins_exceed},
-        {"negative left margin", {"/lf=-1", "text"}, "margins must not be negative\n"},
-        {"negative right margin", {"/r=-3", "text"}, "margins must not be negative\n"},
-        {"a line narrower than one character", {"/lf=40", "/r=39", "text"},
+        {"negative left margin", {"/lf=-1", "text"}, "", "margins must not be negative\n"},
+        {"negative right margin", {"/r=-3", "text"}, "", "margins must not be negative\n"},
+        {"a line narrower than one character", {"/lf=40", "/r=39", "text"}, "",
          "text width too narrow for one character\n"},
-        {"12 dots at 60 dpi", {"/w=2", "/lf=0", "/r=0", "/d60", "text"}, "text width too narrow for one character\n"},
-        {"line separation 9", {"/ls=9", "text"}, "line separation must be 0 to 8\n"},
-        {"line separation -1", {"/ls=-1", "text"}, "line separation must be 0 to 8\n"},
-        {"line separation -2", {"/ls=-2", "text"}, "line separation must be 0 to 8\n"},
-        {"page shorter than a line", {"/ln=2", "text"}, "page length too short for one line\n"},
-        {"negative page length", {"/ln=-81", "text"}, "page length too short for one line\n"},
+        {"12 dots at 60 dpi", {"/w=2", "/lf=0", "/r=0", "/d60", "text"}, "",
+         "text width too narrow for one character\n"},
+        {"line separation 9", {"/ls=9", "text"}, "", "line separation must be 0 to 8\n"},
+        {"line separation -1", {"/ls=-1", "text"}, "", "line separation must be 0 to 8\n"},
+        {"line separation -2", {"/ls=-2", "text"}, "", "line separation must be 0 to 8\n"},
+        {"page shorter than a line", {"/ln=2", "text"}, "", "page length too short for one line\n"},
+        {"negative page length", {"/ln=-81", "text"}, "", "page length too short for one line\n"},
         {"missing text file", {"absent"}, "\ninput file does not exist."},
     };
     for (const MessageCase& c : cases) {
@@ -71,6 +77,7 @@ TEST(JobSetup, RefusedStarts) {
         m.platform.write_file("text", "A");
         EXPECT_EQ(m.run(c.arguments), 255);
         EXPECT_EQ(m.messages(), c.message);
+        EXPECT_EQ(m.platform.reports, c.reported);
         EXPECT_EQ(m.platform.printer, "");
     }
 }
@@ -82,17 +89,18 @@ TEST(JobSetup, DamagedOrMissingFonts) {
         std::string ziku16;
         std::size_t memory_limit;
         std::string message;
+        std::string reported;
     };
     const std::vector<Case> cases = {
         {"no ziku16 and no ziku", false, "", static_cast<std::size_t>(-1),
-         "ziku16 does not exist, I am trying to make it\n\nCannot find files ziku16 and ziku! Cannot print."},
-        {"no memory for ziku16", true, testing_support::synthetic_ziku(), 100000, "\ninsufficient memory!"},
-        {"ziku16 one byte short", true, testing_support::synthetic_ziku().substr(1), static_cast<std::size_t>(-1),
-         "\nziku16 is shorter than 237632 bytes! Delete it to have it made again."},
-        {"empty ziku16", true, "", static_cast<std::size_t>(-1),
-         "\nziku16 is shorter than 237632 bytes! Delete it to have it made again."},
-        {"ziku16 longer than any font", true, std::string((1 << 20) + 1, '\x55'), static_cast<std::size_t>(-1),
-         "\nziku16 is longer than 1048576 bytes! Delete it to have it made again."},
+         "ziku16 does not exist, I am trying to make it\n\nCannot find files ziku16 and ziku! Cannot print.", ""},
+        {"no memory for ziku16", true, testing_support::synthetic_ziku(), 100000, "\ninsufficient memory!", ""},
+        {"ziku16 one byte short", true, testing_support::synthetic_ziku().substr(1), static_cast<std::size_t>(-1), "",
+         "ziku16 is shorter than 237632 bytes! Delete it to have it made again.\n"},
+        {"empty ziku16", true, "", static_cast<std::size_t>(-1), "",
+         "ziku16 is shorter than 237632 bytes! Delete it to have it made again.\n"},
+        {"ziku16 longer than any font", true, std::string((1 << 20) + 1, '\x55'), static_cast<std::size_t>(-1), "",
+         "ziku16 is longer than 1048576 bytes! Delete it to have it made again.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,8 +110,34 @@ TEST(JobSetup, DamagedOrMissingFonts) {
         platform.write_file("text", "A");
         platform.memory_limit = c.memory_limit;
         EXPECT_EQ(morvin9::run(platform, {"morvin9", "text"}), 255);
-        EXPECT_NE(platform.console_text.find("Esc key.\n" + c.message), std::string::npos) << platform.console_text;
+        const std::string banner_end = "Esc key.\n";
+        ASSERT_NE(platform.console_text.find(banner_end), std::string::npos) << platform.console_text;
+        EXPECT_EQ(platform.console_text.substr(platform.console_text.find(banner_end) + banner_end.size()), c.message);
+        EXPECT_EQ(platform.reports, c.reported);
         EXPECT_EQ(platform.printer, "");
+    }
+}
+
+// --help, -h and --version, anywhere among the arguments: their text alone
+// (no banner), status 0, nothing opened or printed.
+TEST(JobSetup, HelpAndVersionEndWithZero) {
+    const std::string help = "usage:\tmorvin9 <options> filename\n" + option_help + common::more_help_text("morvin9");
+    const std::string version = std::string("morvin9 ") + common::version + "\n";
+    const std::vector<MessageCase> cases = {
+        {"--help", {"--help"}, help},
+        {"-h among the options", {"/q", "-h", "text"}, help},
+        {"--version", {"--version"}, version},
+        {"--version before the file name", {"--version", "text"}, version},
+    };
+    for (const MessageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Morvin9 m;
+        m.platform.paths_asked.clear();
+        EXPECT_EQ(m.run(c.arguments), 0);
+        EXPECT_EQ(m.platform.console_text, c.message);
+        EXPECT_EQ(m.platform.reports, "");
+        EXPECT_TRUE(m.platform.paths_asked.empty());
+        EXPECT_EQ(m.platform.printer, "");
     }
 }
 
@@ -236,6 +270,95 @@ TEST(FontDirectory, NothingOnPath) {
         EXPECT_EQ(m.messages(), "font file cannot be found!");
         EXPECT_EQ(m.platform.printer, "");
     }
+}
+
+/*
+ * An installed program: P/bin/morvin9 with the default fonts in
+ * P/share/morvin/, the last place ziku16 is looked for (after the font
+ * directory and the user's cache), and the last source of ziku for making
+ * it. An installed data directory is read-only for users: ziku16 is then
+ * made in the cache, and found there from then on.
+ */
+class InstalledMorvin9 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(bin);
+        std::filesystem::create_directories(data);
+        m.platform.program = bin + "morvin9";
+        m.platform.environment_values["HOME"] = home.path();
+        m.platform.write_file("text", "\xB0\xA1\xA8\xA1");  // a stored record and row 8 (U+0101, from ziku.ext)
+        std::remove(m.platform.resolve("ziku16").c_str());
+        std::remove(m.platform.resolve("ziku.ext").c_str());
+        testing_support::write_bytes(data + "ziku.ext", testing_support::synthetic_extension_font(16));
+    }
+    int print() { return m.run({"/np", "text"}); }
+    /// The stream printed from a ziku16 that is the synthetic ziku itself,
+    /// or (converted) one made from it.
+    std::string expected_print(bool converted = false) const {
+        Columns first = gb(658);
+        if (converted) {
+            const std::string ziku = testing_support::synthetic_ziku();
+            std::string record(32, '\0');
+            morvin9::convert_record(reinterpret_cast<const std::uint8_t*>(ziku.data()) + 32 * 658,
+                                    reinterpret_cast<std::uint8_t*>(record.data()));
+            first = blank(0);
+            for (int j = 0; j < 16; ++j) {
+                first.upper += record[2 * j];
+                first.lower += record[2 * j + 1];
+            }
+            first += blank(2);
+        }
+        return print_line(first + extension(0x0101)) + feed(24) + form_feed + closing;
+    }
+
+    testing_support::TempDir prefix, home;
+    const std::string bin = prefix.path() + "/bin/", data = prefix.path() + "/share/morvin/";
+    const std::string cache = home.path() + "/.cache/morvin/";
+    Morvin9 m;
+};
+
+TEST_F(InstalledMorvin9, Ziku16FromTheDataDirectoryLast) {
+    testing_support::write_bytes(data + "ziku16", testing_support::synthetic_ziku());
+    EXPECT_EQ(print(), 0) << m.platform.console_text << m.platform.reports;
+    EXPECT_EQ(m.messages(), "");
+    EXPECT_EQ(m.platform.reports, "");
+    EXPECT_EQ(m.platform.paths_asked,
+              (std::vector<std::string>{"text", "ziku16", bin + "ziku16", cache + "ziku16", data + "ziku16",
+                                        bin + "ziku.ext", data + "ziku.ext"}));
+    EXPECT_BYTES(expected_print(), m.platform.printer);
+}
+
+TEST_F(InstalledMorvin9, ReadOnlyDataDirectoryMakesZiku16InTheCache) {
+    testing_support::write_bytes(data + "ziku", testing_support::synthetic_ziku());
+    m.platform.unwritable_directories[data] = "Read-only file system";
+    EXPECT_EQ(print(), 255);
+    EXPECT_EQ(m.messages(), "ziku16 does not exist, I am trying to make it\n\nziku16 is made, try to print again.");
+    EXPECT_EQ(m.platform.reports,
+              "ziku16 is made in " + cache + ", as " + data + " cannot take it: Read-only file system\n");
+    EXPECT_FALSE(testing_support::path_exists(data + "ziku16"));
+
+    // The next run finds it in the cache, before the data directory.
+    m.platform.console_text.clear();
+    m.platform.reports.clear();
+    m.platform.paths_asked.clear();
+    EXPECT_EQ(print(), 0);
+    EXPECT_EQ(m.messages(), "");
+    EXPECT_EQ(m.platform.paths_asked, (std::vector<std::string>{"text", "ziku16", bin + "ziku16", cache + "ziku16",
+                                                                bin + "ziku.ext", data + "ziku.ext"}));
+    EXPECT_BYTES(expected_print(true), m.platform.printer);
+}
+
+TEST_F(InstalledMorvin9, ZikuFromTheProgramsDirectoryBeforeTheDataDirectory) {
+    testing_support::write_bytes(data + "ziku", testing_support::synthetic_ziku());
+    testing_support::write_bytes(bin + "ziku", testing_support::synthetic_ziku());
+    EXPECT_EQ(print(), 255);
+    EXPECT_TRUE(testing_support::path_exists(bin + "ziku16"));
+    EXPECT_FALSE(testing_support::path_exists(data + "ziku16"));
+
+    std::filesystem::remove(bin + "ziku16");
+    std::filesystem::remove(bin + "ziku");
+    EXPECT_EQ(print(), 255);
+    EXPECT_TRUE(testing_support::path_exists(data + "ziku16")) << "made beside the data directory's ziku";
 }
 
 }  // namespace

@@ -201,12 +201,14 @@ TEST(MakeZiku16, FailuresLeaveNoZiku16) {
         std::string report;  // the reports; "{dir}" stands for the font directory
     };
     const std::vector<Case> cases = {
-        {"ziku one byte short", "\nziku is shorter than 237632 bytes, cannot make ziku16",
-         [](MakingRun& m) { m.platform.write_file("ziku", testing_support::synthetic_ziku().substr(1)); }, ""},
-        {"empty ziku", "\nziku is shorter than 237632 bytes, cannot make ziku16",
-         [](MakingRun& m) { m.platform.write_file("ziku", ""); }, ""},
-        {"ziku longer than any font", "\nziku is longer than 1048576 bytes, cannot make ziku16",
-         [](MakingRun& m) { std::filesystem::resize_file(m.platform.resolve("ziku"), std::uintmax_t{1} << 32); }, ""},
+        {"ziku one byte short", "\ncannot make ziku16",
+         [](MakingRun& m) { m.platform.write_file("ziku", testing_support::synthetic_ziku().substr(1)); },
+         "{dir}ziku is damaged: shorter than 237632 bytes\n"},
+        {"empty ziku", "\ncannot make ziku16", [](MakingRun& m) { m.platform.write_file("ziku", ""); },
+         "{dir}ziku is damaged: shorter than 237632 bytes\n"},
+        {"ziku longer than any font", "\ncannot make ziku16",
+         [](MakingRun& m) { std::filesystem::resize_file(m.platform.resolve("ziku"), std::uintmax_t{1} << 32); },
+         "{dir}ziku is damaged: longer than 1048576 bytes\n"},
         {"ziku cannot be opened", "\ncannot load ziku",
          [](MakingRun& m) {
              std::filesystem::remove(m.platform.resolve("ziku"));
@@ -217,10 +219,10 @@ TEST(MakeZiku16, FailuresLeaveNoZiku16) {
         {"the directory takes no file", "\ncannot make ziku16",
          [](MakingRun& m) { m.platform.unwritable_directories[m.directory()] = "Permission denied"; },
          "cannot make ziku16 in {dir}: Permission denied\n"},
-        {"disk full", "\ncannot write ziku16, is the disk full?", [](MakingRun& m) { m.platform.disk_full = true; },
-         ""},
-        {"the disk cannot hold it", "\ncannot write ziku16, is the disk full?",
-         [](MakingRun& m) { m.platform.sync_fails = true; }, ""},
+        {"disk full", "\ncannot make ziku16", [](MakingRun& m) { m.platform.disk_full = true; },
+         "cannot write ziku16 in {dir}, is the disk full?\n"},
+        {"the disk cannot hold it", "\ncannot make ziku16", [](MakingRun& m) { m.platform.sync_fails = true; },
+         "cannot write ziku16 in {dir}, is the disk full?\n"},
         // A ziku16 in the current directory makes it the font directory.
         {"ziku16 cannot be replaced", "\ncannot make ziku16",
          [](MakingRun& m) { std::filesystem::create_directories(m.platform.resolve("ziku16/inside")); },

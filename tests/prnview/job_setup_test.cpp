@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "build_config.h"
 #include "file_size_limit.h"
 #include "stream_helpers.h"
 #include "temp_dir.h"
@@ -217,6 +218,13 @@ TEST(Command, OptionsReachTheSettings) {
     Outcome help = run_prnview({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: prnview [options] STREAM\n", 0), 0u);
+
+    for (const char* asked : {"--version", "--vers"}) {
+        Outcome version = run_prnview({asked, "no-such-stream"});
+        EXPECT_EQ(version.status, 0) << asked;
+        EXPECT_EQ(version.out, std::string("prnview ") + common::version + "\n");
+        EXPECT_EQ(version.err, "");
+    }
 }
 
 }  // namespace

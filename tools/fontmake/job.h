@@ -26,7 +26,7 @@ struct Settings {
     std::string out_dir = ".";   ///< folder the files are written into
 };
 
-/// Exit status when the files are written (and of --help).
+/// Exit status when the files are written (and of --help and --version).
 inline constexpr int success_status = 0;
 /// Exit status of a bad font or a failed write; the older files stay.
 inline constexpr int failure_status = 1;

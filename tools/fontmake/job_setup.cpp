@@ -10,6 +10,8 @@
 #include <optional>
 #include <ostream>
 
+#include "standard_options.h"
+
 namespace fontmake {
 
 namespace {
@@ -41,14 +43,16 @@ const KindOption& kind_option(FontKind kind) {
     return kind_options[0];
 }
 
-/// Reads the command line; nothing, with error set, when it is wrong.
-std::optional<Settings> read_options(const std::vector<std::string>& args, bool& help, std::string& error) {
+/// Reads the command line; nothing, with error set, when it is wrong, or
+/// with asked set, for --help, -h and --version.
+std::optional<Settings> read_options(const std::vector<std::string>& args, common::StandardOption& asked,
+                                     std::string& error) {
     Settings settings;
     bool kind_given = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& option = args[i];
-        if (option == "--help" || option == "-h") {
-            help = true;
+        if (option == "--help" || option == "-h" || option == "--version") {
+            asked = option == "--version" ? common::StandardOption::version : common::StandardOption::help;
             return std::nullopt;
         }
         const KindOption* kind = kind_option(option);
@@ -181,7 +185,8 @@ void show_option_help(std::ostream& out) {
            "                   largest at which its glyphs fit the cell, 16 or 24 dots;\n"
            "                   never more than the cell)\n"
            "  --out DIR        write into the folder DIR (default: the current folder)\n"
-           "  --help           show this text\n"
+           "  -h, --help       show this text\n"
+           "  --version        show the version\n"
            "\n"
            "Each glyph sits in its cell on the font's baseline; characters the font\n"
            "lacks stay blank. The ASCII row of ziku24.1 is centred in the dot columns\n"
@@ -207,11 +212,15 @@ void show_option_help(std::ostream& out) {
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    bool help = false;
+    common::StandardOption asked = common::StandardOption::none;
     std::string error;
-    std::optional<Settings> settings = read_options(args, help, error);
-    if (help) {
+    std::optional<Settings> settings = read_options(args, asked, error);
+    if (asked == common::StandardOption::help) {
         show_option_help(out);
+        return success_status;
+    }
+    if (asked == common::StandardOption::version) {
+        out << common::version_text("fontmake");
         return success_status;
     }
     if (!settings) {

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "build_config.h"
 #include "byte_source.h"
 #include "page_image.h"
 #include "stream_interpreter.h"
@@ -51,6 +52,7 @@ constexpr OptionSpec option_specs[] = {
     {"dpi", 'r', true},        {"model", 'm', true},      {"ibm", 0, false},
     {"form-length", 0, true},  {"width", 0, true},        {"left", 0, true},
     {"top", 0, true},          {"max-pages", 0, true},    {"help", 'h', false},
+    {"version", 0, false},
 };
 
 /// Applies one option; empty on success, otherwise the message.
@@ -275,6 +277,7 @@ CommandLine read_options(const std::vector<std::string>& args, ToolOptions& opti
             return CommandLine::wrong;
         }
         if (std::string(spec->long_name) == "help") return CommandLine::help;
+        if (std::string(spec->long_name) == "version") return CommandLine::version;
         error = apply_option(spec->long_name, value, options);
         if (!error.empty()) return CommandLine::wrong;
     }
@@ -322,6 +325,7 @@ void show_option_help(std::ostream& out) {
            "      --top=IN         top of form below the paper's top edge (default: 0)\n"
            "      --max-pages=N    stop after N pages, 1 to 100000 (default: 10000)\n"
            "  -h, --help           show this help\n"
+           "      --version        show the version\n"
            "Long options may be shortened while they stay unambiguous (--out, --form).\n"
            "\n"
            "Bytes the printer would not draw (text, unknown commands, a bit image cut\n"
@@ -338,6 +342,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     switch (read_options(args, options, error)) {
     case CommandLine::help:
         show_option_help(out);
+        return success_status;
+    case CommandLine::version:
+        out << program_name << " " << common::version << "\n";
         return success_status;
     case CommandLine::wrong:
         err << program_name << ": " << error << "\n" << "Try 'prnview --help'.\n";

@@ -31,7 +31,7 @@ struct ToolOptions {
 };
 
 /// What the command line asks for.
-enum class CommandLine { run, help, wrong };
+enum class CommandLine { run, help, version, wrong };
 
 /// Reads the arguments (args[0] is the program name) into options. wrong
 /// comes with a message in error (without a line end).

@@ -1,0 +1,29 @@
+#include "standard_options.h"
+
+#include "build_config.h"
+
+namespace common {
+
+StandardOption standard_option(const std::vector<std::string>& args) {
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") return StandardOption::help;
+        if (args[i] == "--version") return StandardOption::version;
+    }
+    return StandardOption::none;
+}
+
+std::string version_text(std::string_view program) { return std::string(program) + " " + version + "\n"; }
+
+std::string more_help_text(std::string_view program) {
+    return "/enc=name\tread the text as utf8, gb2312, gbk or gb18030; default: auto,\n"
+           "\tUTF-8 when the text is valid UTF-8, else GB2312\n"
+           "-\tas the file name: read the text from standard input\n"
+           "PRN\twhere the printer stream goes: a device or file, |command, or -\n"
+           "\tfor standard output; when not set, filename.prn in this directory\n"
+           "-h, --help\tshow this help\n"
+           "--version\tshow the version\n"
+           "See the manual page: man " +
+           std::string(program) + "\n";
+}
+
+}  // namespace common
