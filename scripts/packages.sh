@@ -10,6 +10,7 @@ required_packages=(
   libssl-dev
   libcups2-dev cups cups-client
   dpkg-dev groff-base man-db
+  clang libclang-rt-14-dev
 )
 
 ensure_packages() {

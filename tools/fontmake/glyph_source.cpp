@@ -502,6 +502,9 @@ DrawResult GlyphSource::Impl::draw_code(FT_ULong code, GlyphCell& cell_out) {
     }
     int rows = static_cast<int>(bitmap.rows);
     int width = static_cast<int>(bitmap.width);
+    // A BDF glyph with a bounding box but no BITMAP lines comes with a size
+    // and no dots at all: there is nothing to draw from.
+    if (bitmap.buffer == nullptr && rows > 0 && width > 0) return DrawResult::missing;
     int pitch = bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch;
     auto dot = [&](int y, int x) {
         const unsigned char* row = bitmap.buffer + (bitmap.pitch < 0 ? rows - 1 - y : y) * pitch;
