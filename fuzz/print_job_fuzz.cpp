@@ -26,22 +26,16 @@
 #include "extension_font_format.h"
 #include "fake_platform.h"
 #include "fuzz_input.h"
-#include "job_setup.h"
 #include "make_ziku16.h"
 #include "platform.h"
+#include "print_jobs.h"
 #include "synthetic_fonts.h"
 #include "temp_dir.h"
-
-namespace morvin9 {
-int run(common::Platform& platform, const std::vector<std::string>& args);
-}
-namespace hzout {
-int run(common::Platform& platform, const std::vector<std::string>& args);
-}
 
 namespace {
 
 using testing_support::FakePlatform;
+using testing_support::Program;
 using testing_support::TempDir;
 
 /// The synthetic fonts, written once for every job of the run.
@@ -83,8 +77,6 @@ private:
     std::string ziku_;
     std::vector<std::pair<std::string, std::string>> files_;
 };
-
-enum class Program { morvin24, morvin9, hzout };
 
 }  // namespace
 
@@ -136,9 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else if (extension)
         fonts.put(platform, extension_name, FontFolder::Put::link);
 
-    int status = program == Program::morvin24 ? morvin24::run(platform, args)
-                 : program == Program::morvin9 ? morvin9::run(platform, args)
-                                               : hzout::run(platform, args);
+    int status = testing_support::run_job(program, platform, args);
     // A job ends with success or with the one failure status, nothing else.
     if (status != common::success_status && status != common::failure_status) std::abort();
     return 0;

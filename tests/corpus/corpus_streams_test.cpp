@@ -10,24 +10,14 @@
 
 #include "fake_platform.h"
 #include "make_ziku16.h"
+#include "print_jobs.h"
 #include "temp_dir.h"
-
-namespace morvin24 {
-int run(common::Platform& platform, const std::vector<std::string>& args);
-}
-namespace hzout {
-int run(common::Platform& platform, const std::vector<std::string>& args);
-}
-namespace morvin9 {
-int run(common::Platform& platform, const std::vector<std::string>& args);
-}
 
 namespace {
 
 using testing_support::FakePlatform;
+using testing_support::Program;
 using testing_support::read_bytes;
-
-enum class Program { morvin24, morvin9, hzout };
 
 std::string sha256_hex(const std::string& bytes) {
     unsigned char digest[SHA256_DIGEST_LENGTH];
@@ -67,18 +57,7 @@ Printed print(Program program, const std::string& text_file, std::vector<std::st
     std::vector<std::string> args{"program"};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back(text_file);
-    int status = 0;
-    switch (program) {
-    case Program::morvin24:
-        status = morvin24::run(m.platform, args);
-        break;
-    case Program::morvin9:
-        status = morvin9::run(m.platform, args);
-        break;
-    case Program::hzout:
-        status = hzout::run(m.platform, args);
-        break;
-    }
+    int status = testing_support::run_job(program, m.platform, args);
     return {m.platform.finish(status), m.platform.printer, m.platform.console_text, m.platform.reports};
 }
 
