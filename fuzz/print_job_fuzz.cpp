@@ -110,8 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
         platform.write_file("letter.txt", std::string(sections[1]));
 
-    for (std::size_t i = 0; i + 1 < sections[2].size() && i < 64; i += 2)
-        platform.press_key_at_poll(static_cast<std::uint8_t>(sections[2][i]), static_cast<std::uint8_t>(sections[2][i + 1]));
+    const std::string_view keys = sections[2];
+    for (std::size_t i = 0; i + 1 < keys.size() && i < 64; i += 2)
+        platform.press_key_at_poll(static_cast<std::uint8_t>(keys[i]), static_cast<std::uint8_t>(keys[i + 1]));
 
     const auto main_fonts = program == Program::morvin24 ? std::vector<std::string>{"ziku24.1", "ziku24.2"}
                             : program == Program::morvin9 ? std::vector<std::string>{"ziku", "ziku16"}

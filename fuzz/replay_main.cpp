@@ -36,8 +36,10 @@ int main(int argc, char** argv) {
         std::error_code error;
         if (std::filesystem::is_directory(arg, error)) {
             std::vector<std::filesystem::path> files;
-            for (const auto& entry : std::filesystem::directory_iterator(arg))
-                if (entry.is_regular_file() && entry.path().filename().string()[0] != '.') files.push_back(entry.path());
+            for (const auto& entry : std::filesystem::directory_iterator(arg)) {
+                const bool hidden = entry.path().filename().string()[0] == '.';
+                if (entry.is_regular_file() && !hidden) files.push_back(entry.path());
+            }
             std::sort(files.begin(), files.end());
             for (const auto& file : files) {
                 ok = replay(file) && ok;
