@@ -3,14 +3,18 @@
 // of the look-ahead; the rest is the text. Checks what the line readers
 // rely on:
 // - a file and standard input deliver the same values;
+// - every line end of the text arrives, up to the end-of-file mark 0x1A:
+//   no broken sequence swallows one;
 // - every value is a byte, a GB2312 pair's byte, or a wide character
 //   within Unicode (or the invalid-sequence mark), and nothing after the end;
 // - get() after unget() gives the value again, and seeking back to a
 //   position tell() gave delivers the same values from there.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fake_platform.h"
@@ -88,5 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<Unit> from_file = decode(text, encoding, false, moves);
     std::vector<Unit> from_stdin = decode(text, encoding, true, moves);
     if (!same_values(from_file, from_stdin)) std::abort();
+
+    const std::string_view before_mark = std::string_view(text).substr(0, text.find('\x1A'));
+    const auto line_ends = std::count(before_mark.begin(), before_mark.end(), '\n');
+    if (std::count_if(from_file.begin(), from_file.end(), [](const Unit& u) { return u.value == '\n'; }) != line_ends)
+        std::abort();
     return 0;
 }
