@@ -8,15 +8,21 @@
 //      with '@' set up the machine instead: @stdin (the text comes from
 //      standard input, named "-"), @short (the fonts are cut short),
 //      @noziku16 (morvin9 makes ziku16 first), @noext (no extension font),
-//      @broken (the printer fails).
+//      @broken (the printer fails), @same (see below).
 //   1. the text.
 //   2. keys: pairs of bytes, the key poll from which a key waits and the key.
 //   3. the extension font; when not empty, it replaces the default one.
+//
+// With @same the text is first made into GB2312 text that every encoding
+// can hold (bytes from 0x80 on become the nearest assigned GB2312 pair),
+// and the job runs twice, on that text with /enc=gb2312 and on its UTF-8
+// form with /enc=utf8: the two printer streams must be the same.
 //
 // The fonts are synthetic and made once; each job links them into a fresh
 // current directory, which is also the program's own directory.
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -26,6 +32,7 @@
 #include "extension_font_format.h"
 #include "fake_platform.h"
 #include "fuzz_input.h"
+#include "gb2312_unicode.h"
 #include "make_ziku16.h"
 #include "platform.h"
 #include "print_jobs.h"
@@ -78,59 +85,153 @@ private:
     std::vector<std::pair<std::string, std::string>> files_;
 };
 
+/// One job as the input describes it.
+struct JobSetup {
+    Program program = Program::morvin24;
+    std::string name = "morvin24";
+    std::vector<std::string> options;
+    bool from_stdin = false;
+    bool short_fonts = false;
+    bool make_ziku16 = false;
+    bool extension = true;
+    bool printer_broken = false;
+    bool same_in_utf8 = false;
+    std::string_view keys;
+    std::string_view extension_font;
+};
+
+JobSetup read_setup(const std::vector<std::string_view>& sections) {
+    JobSetup job;
+    std::vector<std::string_view> words = fuzzing::split_words(sections[0], 16);
+    if (!words.empty() && (words[0] == "morvin9" || words[0] == "hzout")) {
+        job.program = words[0] == "morvin9" ? Program::morvin9 : Program::hzout;
+        job.name = std::string(words[0]);
+    }
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        std::string_view w = words[i];
+        if (w == "@stdin") job.from_stdin = true;
+        else if (w == "@short") job.short_fonts = true;
+        else if (w == "@noziku16") job.make_ziku16 = true;
+        else if (w == "@noext") job.extension = false;
+        else if (w == "@broken") job.printer_broken = true;
+        else if (w == "@same") job.same_in_utf8 = true;
+        else job.options.emplace_back(w);
+    }
+    job.keys = sections[2];
+    job.extension_font = sections[3];
+    return job;
+}
+
+struct Outcome {
+    int status;
+    std::string printer;
+};
+
+/// Runs the job on text, with more options after the job's own.
+Outcome run(const FontFolder& fonts, const JobSetup& job, const std::string& text,
+            const std::vector<std::string>& more_options = {}) {
+    FakePlatform platform;
+    platform.program = platform.current_directory.file(job.name);
+    platform.printer_broken = job.printer_broken;
+    std::vector<std::string> args = {job.name};
+    args.insert(args.end(), job.options.begin(), job.options.end());
+    args.insert(args.end(), more_options.begin(), more_options.end());
+    args.push_back(job.from_stdin ? "-" : "letter.txt");
+    if (job.from_stdin)
+        platform.standard_input = text;
+    else
+        platform.write_file("letter.txt", text);
+
+    for (std::size_t i = 0; i + 1 < job.keys.size() && i < 64; i += 2) {
+        const auto poll = static_cast<std::uint8_t>(job.keys[i]);
+        platform.press_key_at_poll(poll, static_cast<std::uint8_t>(job.keys[i + 1]));
+    }
+
+    const auto main_fonts = job.program == Program::morvin24 ? std::vector<std::string>{"ziku24.1", "ziku24.2"}
+                            : job.program == Program::morvin9 ? std::vector<std::string>{"ziku", "ziku16"}
+                                                              : std::vector<std::string>{"ziku"};
+    for (const std::string& font : main_fonts) {
+        FontFolder::Put how = job.short_fonts ? FontFolder::Put::short_copy : FontFolder::Put::link;
+        if (font == "ziku16" && job.make_ziku16) how = FontFolder::Put::none;
+        fonts.put(platform, font, how);
+    }
+    const std::string extension_name =
+        job.program == Program::morvin24 ? common::extension_font24_name : common::extension_font16_name;
+    if (!job.extension_font.empty())
+        platform.write_file(extension_name, std::string(job.extension_font));
+    else if (job.extension)
+        fonts.put(platform, extension_name, FontFolder::Put::link);
+
+    const int status = testing_support::run_job(job.program, platform, args);
+    // A job ends with success or with the one failure status, nothing else.
+    if (status != common::success_status && status != common::failure_status) std::abort();
+    return {status, platform.printer};
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+/// The text made into GB2312 that UTF-8 can hold, and its UTF-8 form: ASCII
+/// stays, and each two bytes from 0x80 on become the first assigned GB2312
+/// cell at or after the one they point to.
+std::pair<std::string, std::string> gb2312_and_utf8(std::string_view text) {
+    std::string gb2312, utf8;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(text[i]);
+        if (byte < 0x80) {
+            gb2312 += static_cast<char>(byte);
+            utf8 += static_cast<char>(byte);
+            continue;
+        }
+        const auto next = i + 1 < text.size() ? static_cast<std::uint8_t>(text[++i]) : 0;
+        int cell = ((byte - 0x80) * 94 + next % 94) % (87 * 94);
+        for (int tries = 0; tries < 87 * 94; ++tries, cell = (cell + 1) % (87 * 94)) {
+            const int lead = 0xA1 + cell / 94, trail = 0xA1 + cell % 94;
+            const char32_t c = common::gb2312_to_unicode(lead, trail);
+            if (c == 0) continue;
+            gb2312 += static_cast<char>(lead);
+            gb2312 += static_cast<char>(trail);
+            append_utf8(utf8, c);
+            break;
+        }
+    }
+    return {gb2312, utf8};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const FontFolder fonts;
-    std::vector<std::string_view> sections = fuzzing::split_sections(data, size, 4);
-    std::vector<std::string_view> words = fuzzing::split_words(sections[0], 16);
-
-    Program program = Program::morvin24;
-    std::string name = "morvin24";
-    if (!words.empty() && (words[0] == "morvin9" || words[0] == "hzout")) {
-        program = words[0] == "morvin9" ? Program::morvin9 : Program::hzout;
-        name = std::string(words[0]);
+    const std::vector<std::string_view> sections = fuzzing::split_sections(data, size, 4);
+    JobSetup job = read_setup(sections);
+    if (!job.same_in_utf8) {
+        run(fonts, job, std::string(sections[1]));
+        return 0;
     }
-    FakePlatform platform;
-    platform.program = platform.current_directory.file(name);
-    std::vector<std::string> args = {name};
-    bool from_stdin = false, short_fonts = false, make_ziku16 = false, extension = true;
-    for (std::size_t i = 1; i < words.size(); ++i) {
-        std::string_view w = words[i];
-        if (w == "@stdin") from_stdin = true;
-        else if (w == "@short") short_fonts = true;
-        else if (w == "@noziku16") make_ziku16 = true;
-        else if (w == "@noext") extension = false;
-        else if (w == "@broken") platform.printer_broken = true;
-        else args.emplace_back(w);
-    }
-    args.push_back(from_stdin ? "-" : "letter.txt");
-    if (from_stdin)
-        platform.standard_input = std::string(sections[1]);
-    else
-        platform.write_file("letter.txt", std::string(sections[1]));
-
-    const std::string_view keys = sections[2];
-    for (std::size_t i = 0; i + 1 < keys.size() && i < 64; i += 2)
-        platform.press_key_at_poll(static_cast<std::uint8_t>(keys[i]), static_cast<std::uint8_t>(keys[i + 1]));
-
-    const auto main_fonts = program == Program::morvin24 ? std::vector<std::string>{"ziku24.1", "ziku24.2"}
-                            : program == Program::morvin9 ? std::vector<std::string>{"ziku", "ziku16"}
-                                                          : std::vector<std::string>{"ziku"};
-    for (const std::string& font : main_fonts) {
-        FontFolder::Put how = short_fonts ? FontFolder::Put::short_copy : FontFolder::Put::link;
-        if (font == "ziku16" && make_ziku16) how = FontFolder::Put::none;
-        fonts.put(platform, font, how);
-    }
-    const std::string extension_name =
-        program == Program::morvin24 ? common::extension_font24_name : common::extension_font16_name;
-    if (!sections[3].empty())
-        platform.write_file(extension_name, std::string(sections[3]));
-    else if (extension)
-        fonts.put(platform, extension_name, FontFolder::Put::link);
-
-    int status = testing_support::run_job(program, platform, args);
-    // A job ends with success or with the one failure status, nothing else.
-    if (status != common::success_status && status != common::failure_status) std::abort();
+    // Encodings are named here, so the job's own choice is left out.
+    std::erase_if(job.options, [](const std::string& option) {
+        std::string start = option.substr(0, 5);
+        for (char& c : start) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return start == "/enc=";
+    });
+    const auto [gb2312, utf8] = gb2312_and_utf8(sections[1]);
+    const Outcome as_gb2312 = run(fonts, job, gb2312, {"/enc=gb2312"});
+    const Outcome as_utf8 = run(fonts, job, utf8, {"/enc=utf8"});
+    if (as_gb2312.status != as_utf8.status || as_gb2312.printer != as_utf8.printer) std::abort();
     return 0;
 }
