@@ -57,23 +57,23 @@ mv "$tmp/prefix" "$tmp/moved"
 prefix=$tmp/moved
 chmod -R a-w "$prefix"
 
-mkdir "$tmp/work" "$tmp/reference" "$tmp/home"
-cp "$source/samples/sample.txt" "$source/tests/data/corpus-10k.utf8.txt" "$tmp/work/"
+mkdir "$tmp/texts" "$tmp/reference" "$tmp/home"
+cp "$source/samples/sample.txt" "$source/tests/data/corpus-10k.utf8.txt" "$tmp/texts/"
 # Characters beyond GB2312 (a with macron, a Traditional form, a GBK
 # addition), drawn from the extension fonts of the data directory.
-printf '\304\201 \351\253\224 \344\270\202\n' >"$tmp/work/extension.txt"
-user_owns "$tmp/work" "$tmp/home"
+printf '\304\201 \351\253\224 \344\270\202\n' >"$tmp/texts/extension.txt"
+user_owns "$tmp/texts" "$tmp/home"
 
 for program in morvin24 morvin9 hzout; do
   for text in sample.txt corpus-10k.utf8.txt extension.txt; do
-    (cd "$tmp/reference" && PRN="$program-$text.prn" "$build/bin/$program" "$tmp/work/$text" >/dev/null 2>&1) ||
+    (cd "$tmp/reference" && PRN="$program-$text.prn" "$build/bin/$program" "$tmp/texts/$text" >/dev/null 2>&1) ||
       fail "$program $text from the build"
-    (cd "$tmp/work" && HOME="$tmp/home" PRN="$program-$text.prn" as_user "$prefix/bin/$program" "$text" \
+    (cd "$tmp/texts" && HOME="$tmp/home" PRN="$program-$text.prn" as_user "$prefix/bin/$program" "$text" \
       >"$tmp/out" 2>"$tmp/err")
     status=$?
     [ $status -eq 0 ] || fail "installed $program $text: status $status: $(cat "$tmp/out" "$tmp/err")"
     [ ! -s "$tmp/err" ] || fail "installed $program $text said on standard error: $(cat "$tmp/err")"
-    cmp -s "$tmp/work/$program-$text.prn" "$tmp/reference/$program-$text.prn" ||
+    cmp -s "$tmp/texts/$program-$text.prn" "$tmp/reference/$program-$text.prn" ||
       fail "installed $program $text printed other bytes than the built one"
   done
 done
@@ -104,7 +104,7 @@ chmod u+w "$prefix/share/morvin"
 rm "$prefix/share/morvin/ziku16"
 chmod a-w "$prefix/share/morvin"
 cache=$tmp/home/cache
-(cd "$tmp/work" && XDG_CACHE_HOME="$cache" PRN=made.prn as_user "$prefix/bin/morvin9" sample.txt \
+(cd "$tmp/texts" && XDG_CACHE_HOME="$cache" PRN=made.prn as_user "$prefix/bin/morvin9" sample.txt \
   >"$tmp/out" 2>"$tmp/err")
 status=$?
 [ $status -eq 255 ] || fail "morvin9 making ziku16: status $status: $(cat "$tmp/out" "$tmp/err")"
@@ -113,9 +113,9 @@ grep -qF "morvin9: ziku16 is made in $cache/morvin/, as $prefix/share/morvin/ ca
   "$tmp/err" || fail "morvin9 making ziku16 reported: $(cat "$tmp/err")"
 [ ! -e "$prefix/share/morvin/ziku16" ] || fail "ziku16 was made in the read-only prefix"
 cmp -s "$cache/morvin/ziku16" "$build/bin/ziku16" || fail "the ziku16 made in the cache differs from the built one"
-(cd "$tmp/work" && XDG_CACHE_HOME="$cache" PRN=cached.prn as_user "$prefix/bin/morvin9" sample.txt \
+(cd "$tmp/texts" && XDG_CACHE_HOME="$cache" PRN=cached.prn as_user "$prefix/bin/morvin9" sample.txt \
   >"$tmp/out" 2>"$tmp/err") || fail "morvin9 with ziku16 from the cache: $(cat "$tmp/out" "$tmp/err")"
-cmp -s "$tmp/work/cached.prn" "$tmp/reference/morvin9-sample.txt.prn" ||
+cmp -s "$tmp/texts/cached.prn" "$tmp/reference/morvin9-sample.txt.prn" ||
   fail "morvin9 with ziku16 from the cache printed other bytes"
 
 echo "installed to a prefix, moved, and printed from it as $(as_user id -un)"

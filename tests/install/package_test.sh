@@ -81,14 +81,14 @@ for file in $(grep -v '/$' "$tmp/contents"); do
   esac
 done
 
-mkdir "$tmp/work"
-cp "$source/samples/sample.txt" "$tmp/work/"
+mkdir "$tmp/texts"
+cp "$source/samples/sample.txt" "$tmp/texts/"
 for program in morvin24 morvin9 hzout; do
-  (cd "$tmp/work" && PRN="$program.prn" "$root/usr/bin/$program" sample.txt >"$tmp/out" 2>&1) ||
+  (cd "$tmp/texts" && PRN="$program.prn" "$root/usr/bin/$program" sample.txt >"$tmp/out" 2>&1) ||
     fail "$program installed from the package: $(cat "$tmp/out")"
-  (cd "$tmp/work" && PRN="$program.built.prn" "$build/bin/$program" sample.txt >/dev/null 2>&1) ||
+  (cd "$tmp/texts" && PRN="$program.built.prn" "$build/bin/$program" sample.txt >/dev/null 2>&1) ||
     fail "$program from the build"
-  cmp -s "$tmp/work/$program.prn" "$tmp/work/$program.built.prn" ||
+  cmp -s "$tmp/texts/$program.prn" "$tmp/texts/$program.built.prn" ||
     fail "$program installed from the package printed other bytes than the built one"
 done
 
