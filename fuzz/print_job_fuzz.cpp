@@ -20,11 +20,12 @@
 //
 // The fonts are synthetic and made once; each job links them into a fresh
 // current directory, which is also the program's own directory.
+#include <iconv.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,10 +35,12 @@
 #include "fuzz_input.h"
 #include "gb2312_unicode.h"
 #include "make_ziku16.h"
+#include "options.h"
 #include "platform.h"
 #include "print_jobs.h"
 #include "synthetic_fonts.h"
 #include "temp_dir.h"
+#include "text_decoding.h"
 
 namespace {
 
@@ -49,15 +52,15 @@ using testing_support::TempDir;
 class FontFolder {
 public:
     FontFolder() {
-        ziku_ = testing_support::synthetic_ziku();
-        std::string ziku16(ziku_.size(), '\0');
-        for (std::size_t at = 0; at + 32 <= ziku_.size(); at += 32)
-            morvin9::convert_record(reinterpret_cast<const std::uint8_t*>(ziku_.data() + at),
+        const std::string ziku = testing_support::synthetic_ziku();
+        std::string ziku16(ziku.size(), '\0');
+        for (std::size_t at = 0; at + 32 <= ziku.size(); at += 32)
+            morvin9::convert_record(reinterpret_cast<const std::uint8_t*>(ziku.data() + at),
                                     reinterpret_cast<std::uint8_t*>(ziku16.data() + at));
         files_ = {
             {"ziku24.1", testing_support::synthetic_ziku24_1()},
             {"ziku24.2", testing_support::synthetic_ziku24_2()},
-            {"ziku", ziku_},
+            {"ziku", ziku},
             {"ziku16", ziku16},
             {common::extension_font24_name, testing_support::synthetic_extension_font(24)},
             {common::extension_font16_name, testing_support::synthetic_extension_font(16)},
@@ -69,20 +72,17 @@ public:
     /// left out.
     enum class Put { link, short_copy, none };
     void put(FakePlatform& platform, const std::string& name, Put how) const {
-        for (const auto& [file, bytes] : files_) {
-            if (file != name) continue;
-            if (how == Put::link) {
-                if (::symlink(folder_.file(name).c_str(), platform.resolve(name).c_str()) != 0) std::abort();
-            } else if (how == Put::short_copy) {
-                platform.write_file(name, bytes.substr(0, bytes.size() / 2));
-            }
+        if (how == Put::link) {
+            if (::symlink(folder_.file(name).c_str(), platform.resolve(name).c_str()) != 0) std::abort();
+        } else if (how == Put::short_copy) {
+            const std::string& bytes = files_.at(name);
+            platform.write_file(name, bytes.substr(0, bytes.size() / 2));
         }
     }
 
 private:
     TempDir folder_;
-    std::string ziku_;
-    std::vector<std::pair<std::string, std::string>> files_;
+    std::map<std::string, std::string> files_;
 };
 
 /// One job as the input describes it.
@@ -168,49 +168,39 @@ Outcome run(const FontFolder& fonts, const JobSetup& job, const std::string& tex
     return {status, platform.printer};
 }
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-/// The text made into GB2312 that UTF-8 can hold, and its UTF-8 form: ASCII
-/// stays, and each two bytes from 0x80 on become the first assigned GB2312
-/// cell at or after the one they point to.
-std::pair<std::string, std::string> gb2312_and_utf8(std::string_view text) {
-    std::string gb2312, utf8;
+/// The text made into GB2312 that UTF-8 can hold: ASCII stays, and each
+/// two bytes from 0x80 on become the first assigned GB2312 cell at or
+/// after the one they point to.
+std::string assigned_gb2312(std::string_view text) {
+    constexpr int cells = 87 * 94;
+    std::string gb2312;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(text[i]);
         if (byte < 0x80) {
             gb2312 += static_cast<char>(byte);
-            utf8 += static_cast<char>(byte);
             continue;
         }
         const auto next = i + 1 < text.size() ? static_cast<std::uint8_t>(text[++i]) : 0;
-        int cell = ((byte - 0x80) * 94 + next % 94) % (87 * 94);
-        for (int tries = 0; tries < 87 * 94; ++tries, cell = (cell + 1) % (87 * 94)) {
-            const int lead = 0xA1 + cell / 94, trail = 0xA1 + cell % 94;
-            const char32_t c = common::gb2312_to_unicode(lead, trail);
-            if (c == 0) continue;
-            gb2312 += static_cast<char>(lead);
-            gb2312 += static_cast<char>(trail);
-            append_utf8(utf8, c);
-            break;
-        }
+        int cell = ((byte - 0x80) * 94 + next % 94) % cells;
+        while (common::gb2312_to_unicode(0xA1 + cell / 94, 0xA1 + cell % 94) == 0) cell = (cell + 1) % cells;
+        gb2312 += static_cast<char>(0xA1 + cell / 94);
+        gb2312 += static_cast<char>(0xA1 + cell % 94);
     }
-    return {gb2312, utf8};
+    return gb2312;
+}
+
+/// The UTF-8 form of a GB2312 text, by the C library's converter.
+std::string utf8_of(const std::string& gb2312) {
+    static const iconv_t converter = ::iconv_open("UTF-8", "GB2312");
+    if (converter == reinterpret_cast<iconv_t>(-1)) std::abort();
+    ::iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    std::string in = gb2312, out(gb2312.size() * 2 + 4, '\0');
+    char* from = in.data();
+    char* to = out.data();
+    std::size_t left = in.size(), room = out.size();
+    if (::iconv(converter, &from, &left, &to, &room) == static_cast<std::size_t>(-1)) std::abort();
+    out.resize(out.size() - room);
+    return out;
 }
 
 }  // namespace
@@ -225,13 +215,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Encodings are named here, so the job's own choice is left out.
     std::erase_if(job.options, [](const std::string& option) {
-        std::string start = option.substr(0, 5);
-        for (char& c : start) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return start == "/enc=";
+        return common::starts_with_ignoring_case(option, common::encoding_option);
     });
-    const auto [gb2312, utf8] = gb2312_and_utf8(sections[1]);
+    const std::string gb2312 = assigned_gb2312(sections[1]);
     const Outcome as_gb2312 = run(fonts, job, gb2312, {"/enc=gb2312"});
-    const Outcome as_utf8 = run(fonts, job, utf8, {"/enc=utf8"});
+    const Outcome as_utf8 = run(fonts, job, utf8_of(gb2312), {"/enc=utf8"});
     if (as_gb2312.status != as_utf8.status || as_gb2312.printer != as_utf8.printer) std::abort();
     return 0;
 }

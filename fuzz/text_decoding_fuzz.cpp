@@ -47,7 +47,7 @@ std::vector<Unit> read_all(common::TextStream& in, unsigned moves) {
         units.push_back({position, value});
         if ((moves & 2) && units.size() % 17 == 0) {
             // Back a few values, read them again, and carry on from there.
-            std::size_t back = units.size() - 1 - (units.size() / 17) % 8 % units.size();
+            std::size_t back = units.size() - 1 - (units.size() / 17) % 8;
             if (!in.seek(units[back].position)) std::abort();
             for (std::size_t i = back; i < units.size(); ++i)
                 if (in.tell() != units[i].position || in.get() != units[i].value) std::abort();
@@ -73,10 +73,8 @@ std::vector<Unit> decode(const std::string& text, Encoding encoding, bool from_s
 }
 
 bool same_values(const std::vector<Unit>& a, const std::vector<Unit>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].value != b[i].value) return false;
-    return true;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Unit& x, const Unit& y) { return x.value == y.value; });
 }
 
 }  // namespace
