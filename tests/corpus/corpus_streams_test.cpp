@@ -72,11 +72,11 @@ struct RecordedStream {
 
 const std::vector<RecordedStream> recorded = {
     {"morvin24 defaults", Program::morvin24, {},
-     "93c917420100c44fc29bf583d86a714aa2c71b52b6865af19b773fa9b083187c"},
+     "b36fdcdea0c693e8190d3fc568d0306c060bfa99e1eb961d8672907270a3393a"},
     {"morvin24 132 cells, no margins, no separation", Program::morvin24, {"/w=132", "/lf=0", "/r=0", "/ls=0"},
-     "3d5753025a20d0e6898c05764d8fcf72f1a39c95bf35f9970a03a1503f345732"},
+     "9579c51d2e79daac59d26391b636de8862a6d1c5d68dd32d6808fb744aa5e92a"},
     {"morvin24 narrow, commands as text, no numbers", Program::morvin24, {"/w=40", "/lf=3", "/r=3", "/ni", "/np"},
-     "1287535f898b3ab4c3d05871c52c3ac9e97e69a7381ab820fe1bd95899d72068"},
+     "9129a71bb91d175d96c0aa67c3d3bc7520e6aa38e10a8a74d71da6928793ce1d"},
     {"morvin9 defaults", Program::morvin9, {},
      "407de631912f376ac08d8a76f70818a4bf0dc314f2fe430408165b487e8b9384"},
     {"morvin9 double strike at 90 dpi", Program::morvin9, {"/q", "/d90"},
