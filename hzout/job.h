@@ -96,9 +96,6 @@ struct Job {
     bool more_text = true;   ///< false once the line reader met the end of the text
     int page_number = 1;     ///< number printed at the foot of the next page
 
-    /// ESC A n followed by ESC 2 once for each "/ibm"; n is filled in at
-    /// every send.
-    std::vector<std::uint8_t> line_spacing_sequence;
     common::PrinterPort printer;  ///< every printer byte goes through here
     /// Glyphs beyond the GB2312 records: rows 8 and 9, characters without a
     /// GB2312 code, and the substitute; from ziku.ext beside ziku.
@@ -165,8 +162,6 @@ void draw_wide_character(Job& job, int unit);
 
 // --- printer_output.cpp -----------------------------------------------------
 
-/// Builds the line-spacing sequence: ESC A n and one ESC 2 per "/ibm".
-void make_line_spacing_sequence(Job& job);
 /// Sends count bytes of data (nothing when count is 0 or less).
 void send_bytes(Job& job, const std::uint8_t* data, int count);
 /// Sends CR LF: back to the left edge, paper on by the current line spacing.

@@ -159,7 +159,6 @@ int set_up_job(Job& job, const std::vector<std::string>& args) {
         !common::read_encoding_option(&settings.encoding_argument, platform, settings.encoding))
         return common::failure_status;
     const Settings& s = job.settings;
-    make_line_spacing_sequence(job);
 
     std::string reason;
     job.input_file = common::open_text(platform, args.back(), s.encoding, reason);

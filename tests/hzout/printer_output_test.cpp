@@ -27,7 +27,6 @@ struct SendJob {
             job->upper_band[i] = static_cast<std::uint8_t>(i);
             job->lower_band[i] = static_cast<std::uint8_t>(255 - i);
         }
-        hzout::make_line_spacing_sequence(*job);
     }
     std::string upper(int n) const { return {reinterpret_cast<const char*>(job->upper_band.get()), static_cast<std::size_t>(n)}; }
     std::string lower(int n) const { return {reinterpret_cast<const char*>(job->lower_band.get()), static_cast<std::size_t>(n)}; }
