@@ -6,7 +6,7 @@
 #include "extension_font_format.h"
 #include "installed_data.h"
 #include "job_end.h"
-#include "options.h"
+#include "option_scan.h"
 #include "page_loop.h"
 #include "standard_options.h"
 
@@ -36,29 +36,6 @@ void show_banner(common::Platform& platform) {
     platform.console("To interrupt printing, please press Esc key.\n");
 }
 
-// The arguments between the program name and the text file, and how many
-// of them no option has claimed yet.
-struct OptionScan {
-    const std::vector<std::string>& args;  // program, options..., text file
-    int unclaimed;
-
-    explicit OptionScan(const std::vector<std::string>& a) : args(a), unclaimed(static_cast<int>(a.size()) - 2) {}
-
-    // The first argument before the file name that matches, claimed now;
-    // null when none does. An argument matches only one kind of option, so
-    // no argument is claimed twice.
-    template <typename Match>
-    const std::string* claim(Match matches) {
-        for (std::size_t i = 1; i + 1 < args.size(); ++i) {
-            if (matches(args[i])) {
-                --unclaimed;
-                return &args[i];
-            }
-        }
-        return nullptr;
-    }
-};
-
 enum class NumberOption { absent, claimed, refused };
 
 /*
@@ -68,17 +45,17 @@ enum class NumberOption { absent, claimed, refused };
  * refused with its own message rather than cut down to its low bits.
  */
 template <typename Apply>
-NumberOption number_option(OptionScan& scan, common::Platform& platform, std::string_view prefix, Apply apply) {
-    const std::string* arg =
-        scan.claim([prefix](const std::string& a) { return common::starts_with_ignoring_case(a, prefix); });
+NumberOption number_option(common::OptionScan& scan, common::Platform& platform, std::string_view prefix,
+                           Apply apply) {
+    const std::string* arg = scan.claim_prefix(prefix);
     if (!arg) return NumberOption::absent;
-    if (arg->size() == prefix.size()) return NumberOption::claimed;
-    common::DecimalValue number = common::read_decimal(std::string_view(*arg).substr(prefix.size()));
-    if (!number.fits_16_bits) {
+    std::optional<common::DecimalValue> number = common::value_after(*arg, prefix);
+    if (!number) return NumberOption::claimed;
+    if (!number->fits_16_bits) {
         platform.report("option value out of range (-32768 to 32767): " + *arg);
         return NumberOption::refused;
     }
-    apply(static_cast<int>(number.value));
+    apply(static_cast<int>(number->value));
     return NumberOption::claimed;
 }
 
@@ -198,13 +175,10 @@ void show_option_help(common::Platform& platform) { platform.console(option_help
 bool read_options(Job& job, const std::vector<std::string>& args) {
     common::Platform& platform = job.platform;
     Settings& s = job.settings;
-    OptionScan scan(args);
-    auto exactly = [](std::string_view word) {
-        return [word](const std::string& a) { return common::equals_ignoring_case(a, word); };
-    };
+    common::OptionScan scan(args);
 
-    if (scan.claim(exactly("/np"))) s.page_numbering = false;
-    if (scan.claim(exactly("/ni"))) s.embedded_commands = false;
+    if (scan.claim_word("/np")) s.page_numbering = false;
+    if (scan.claim_word("/ni")) s.embedded_commands = false;
     if (number_option(scan, platform, "/lf=", [&](int n) { s.left_margin = n; }) == NumberOption::refused)
         return false;
     auto set_width = [&](int n) {
@@ -227,11 +201,8 @@ bool read_options(Job& job, const std::vector<std::string>& args) {
         return false;
     if (number_option(scan, platform, "/ls=", [&](int n) { s.line_separation = n; }) == NumberOption::refused)
         return false;
-    if (!common::read_encoding_option(scan.claim([](const std::string& a) {
-            return common::starts_with_ignoring_case(a, common::encoding_option);
-        }), platform, s.encoding))
-        return false;
-    if (scan.unclaimed > 0) {
+    if (!common::read_encoding_option(scan.claim_prefix(common::encoding_option), platform, s.encoding)) return false;
+    if (scan.unclaimed() > 0) {
         show_option_help(platform);
         platform.console("check your options!\n");
         return false;

@@ -9,7 +9,7 @@
 #include "job.h"
 #include "job_end.h"
 #include "make_ziku16.h"
-#include "options.h"
+#include "option_scan.h"
 #include "standard_options.h"
 
 namespace morvin9 {
@@ -56,41 +56,16 @@ constexpr int int16_max = 32767;
 
 void say(common::Platform& platform, std::string_view text) { platform.console(text); }
 
-/// Index of the first option argument (args[1] to args[size - 2]) that
-/// matches, or 0 when none does.
-template <class Match>
-std::size_t scan(const std::vector<std::string>& args, Match match) {
-    for (std::size_t i = 1; i + 1 < args.size(); ++i)
-        if (match(args[i])) return i;
-    return 0;
-}
-
-/// Scans for a whole-word option, letter case ignored.
-bool scan_word(const std::vector<std::string>& args, std::string_view word) {
-    return scan(args, [&](const std::string& a) { return common::equals_ignoring_case(a, word); }) != 0;
-}
-
-/// Scans for an option of the exact spelling.
-bool scan_exact(const std::vector<std::string>& args, std::string_view word) {
-    return scan(args, [&](const std::string& a) { return a == word; }) != 0;
-}
-
 /*
- * Scans for an "=" option by its prefix, letter case ignored. Returns
- * whether one was found; value holds its number when text follows the
- * prefix. A number beyond 16 bits is held at the end of the range it passed,
- * so it is refused by the range checks instead of wrapping round to a
- * value that would pass them.
+ * The number of an "=" option, when text follows its prefix. A number
+ * beyond 16 bits is held at the end of the range it passed, so it is
+ * refused by the range checks instead of wrapping round to a value that
+ * would pass them.
  */
-bool scan_value(const std::vector<std::string>& args, std::string_view prefix, std::optional<int>& value) {
-    std::size_t i = scan(args, [&](const std::string& a) { return common::starts_with_ignoring_case(a, prefix); });
-    if (i == 0) return false;
-    value.reset();
-    if (args[i].size() > prefix.size()) {
-        common::DecimalValue number = common::read_decimal(std::string_view(args[i]).substr(prefix.size()));
-        value = static_cast<int>(std::clamp<std::int64_t>(number.value, int16_min, int16_max));
-    }
-    return true;
+std::optional<int> value_of(const std::string& argument, std::string_view prefix) {
+    std::optional<common::DecimalValue> number = common::value_after(argument, prefix);
+    if (!number) return std::nullopt;
+    return static_cast<int>(std::clamp<std::int64_t>(number->value, int16_min, int16_max));
 }
 
 /// The font directory of the program itself: its path up to the last '/'.
@@ -221,60 +196,39 @@ void show_option_help(common::Platform& platform) { say(platform, option_help_te
  * refuses a text width of 0 or less).
  */
 bool read_options(common::Platform& platform, const std::vector<std::string>& args, Settings& settings) {
-    std::size_t unconsumed = args.size() >= 2 ? args.size() - 2 : 0;
+    common::OptionScan scan(args);
     std::optional<int> value;
 
-    if (scan_word(args, "/q")) {
-        settings.print_mode = PrintMode::double_strike;
-        --unconsumed;
+    if (scan.claim_word("/q")) settings.print_mode = PrintMode::double_strike;
+    if (scan.claim_word("/np")) settings.page_numbering = false;
+    if (scan.claim_word("/ni")) settings.embedded_commands = false;
+    if (const std::string* arg = scan.claim_prefix("/lf=")) {
+        if ((value = value_of(*arg, "/lf="))) settings.left_margin = *value;
     }
-    if (scan_word(args, "/np")) {
-        settings.page_numbering = false;
-        --unconsumed;
-    }
-    if (scan_word(args, "/ni")) {
-        settings.embedded_commands = false;
-        --unconsumed;
-    }
-    if (scan_value(args, "/lf=", value)) {
-        if (value) settings.left_margin = *value;
-        --unconsumed;
-    }
-    if (scan_value(args, "/w=", value)) {
+    if (const std::string* arg = scan.claim_prefix("/w=")) {
+        value = value_of(*arg, "/w=");
         if (value && *value >= 1 && *value <= max_paper_width) settings.paper_width = *value;
-        --unconsumed;
     }
-    if (scan_value(args, "/r=", value)) {
-        if (value) settings.right_margin = *value;
-        --unconsumed;
+    if (const std::string* arg = scan.claim_prefix("/r=")) {
+        if ((value = value_of(*arg, "/r="))) settings.right_margin = *value;
         if (settings.paper_width - settings.left_margin - settings.right_margin <= 0) {
             say(platform, "left margin + right margin exceed paper width\n");
             return false;
         }
     }
-    if (scan_value(args, "/ln=", value)) {
-        if (value) settings.page_length = *value;
-        --unconsumed;
+    if (const std::string* arg = scan.claim_prefix("/ln=")) {
+        if ((value = value_of(*arg, "/ln="))) settings.page_length = *value;
     }
-    if (scan_value(args, "/ls=", value)) {
-        if (value) settings.line_separation = *value;
-        --unconsumed;
+    if (const std::string* arg = scan.claim_prefix("/ls=")) {
+        if ((value = value_of(*arg, "/ls="))) settings.line_separation = *value;
     }
-    for (Density d : {Density::dpi60, Density::dpi72, Density::dpi80, Density::dpi90}) {
-        if (scan_exact(args, density_rows[static_cast<int>(d)].option)) {
-            settings.density = d;
-            --unconsumed;
-        }
-    }
-    if (std::size_t i = scan(args, [](const std::string& a) {
-            return common::starts_with_ignoring_case(a, common::encoding_option);
-        })) {
-        if (!common::read_encoding_option(&args[i], platform, settings.encoding)) return false;
-        --unconsumed;
-    }
+    for (Density d : {Density::dpi60, Density::dpi72, Density::dpi80, Density::dpi90})
+        if (scan.claim_exact(density_rows[static_cast<int>(d)].option)) settings.density = d;
+    if (!common::read_encoding_option(scan.claim_prefix(common::encoding_option), platform, settings.encoding))
+        return false;
     settings.text_width = settings.paper_width - settings.left_margin - settings.right_margin;
 
-    if (unconsumed > 0) {
+    if (scan.unclaimed() > 0) {
         show_option_help(platform);
         say(platform, "check your options!\n");
         return false;
