@@ -205,12 +205,10 @@ public:
     // --- Environment and program ---------------------------------------
     /// Value of an environment variable, or nothing when it is not set.
     virtual std::optional<std::string> environment(const char* name) = 0;
-    /// Major version of the system services. 3 or more when the program's
-    /// own path is known (program_path()); below 3 when it is not, in which
-    /// case the programs search PATH for their fonts.
-    virtual int system_major_version() = 0;
     /// Full path of the running program, directories separated by '/'.
-    virtual std::string program_path() = 0;
+    /// Nothing when the system cannot tell it; the programs then search
+    /// PATH for their fonts.
+    virtual std::optional<std::string> program_path() = 0;
 
     // --- End -----------------------------------------------------------
     /// Ends the job: writes out the printer stream and closes it (also after

@@ -124,14 +124,12 @@ std::optional<std::string> PosixPlatform::environment(const char* name) {
 
 // The program's own path is what the system resolves for the running
 // executable. Without /proc it is unknown, and the programs fall back on
-// searching PATH, as they do on systems that cannot tell them.
-int PosixPlatform::system_major_version() { return program_path().empty() ? 2 : 3; }
-
-std::string PosixPlatform::program_path() {
+// searching PATH.
+std::optional<std::string> PosixPlatform::program_path() {
     std::string path(256, '\0');
     for (;;) {
         ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
-        if (n < 0) return "";
+        if (n < 0) return std::nullopt;
         if (static_cast<std::size_t>(n) < path.size()) {
             path.resize(static_cast<std::size_t>(n));
             return path;

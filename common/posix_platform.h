@@ -37,8 +37,7 @@ public:
     bool remove_file(const std::string& path) override;
     std::unique_ptr<std::uint8_t[]> allocate(std::size_t count) override;
     std::optional<std::string> environment(const char* name) override;
-    int system_major_version() override;
-    std::string program_path() override;
+    std::optional<std::string> program_path() override;
     int finish(int status) override;
 
 private:

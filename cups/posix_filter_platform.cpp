@@ -124,7 +124,7 @@ std::optional<std::string> PosixFilterPlatform::environment(const char* name) {
 // The filter's own path as the system resolves it (through any symbolic
 // link to it); without /proc it is unknown, and the job then looks for its
 // fonts in the current directory.
-std::string PosixFilterPlatform::program_path() {
+std::optional<std::string> PosixFilterPlatform::program_path() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error || self.empty()) return "";

@@ -52,8 +52,7 @@ public:
     bool remove_file(const std::string& path) override;
     std::unique_ptr<std::uint8_t[]> allocate(std::size_t count) override;
     std::optional<std::string> environment(const char* name) override;
-    int system_major_version() override { return 3; }
-    std::string program_path() override;
+    std::optional<std::string> program_path() override;
     /// Writes out the stream, then the held message: as ERROR lines when
     /// status is not 0 (or the stream could not be written), else as INFO.
     int finish(int status) override;

@@ -5,7 +5,7 @@
 
 #include "gb2312.h"
 #include "extension_font_format.h"
-#include "installed_data.h"
+#include "font_search.h"
 #include "job.h"
 #include "options.h"
 #include "standard_options.h"
@@ -38,14 +38,6 @@ int option_value(const std::string& arg) {
                                                      std::numeric_limits<int>::max()));
 }
 
-/// Directory of the program, ending in '/'; empty (the current directory)
-/// when the program's path has no directory.
-std::string program_directory(common::Platform& platform) {
-    std::string path = platform.program_path();
-    std::size_t slash = path.rfind(common::directory_separator);
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 /*
  * ziku from the program's own directory, else from the installed data
  * directory; font_directory says which. Only a file that cannot be opened
@@ -54,7 +46,7 @@ std::string program_directory(common::Platform& platform) {
  */
 common::LoadResult load_font(Job& job, std::string& font_directory) {
     common::Platform& platform = job.platform;
-    font_directory = program_directory(platform);
+    font_directory = common::program_directory(platform).value_or("");
     common::LoadResult result =
         common::load_whole_file(platform, font_directory + font_name, common::ziku_file_bytes, job.font);
     const std::string data_directory = common::installed_data_directory(platform);
@@ -180,7 +172,7 @@ int set_up_job(Job& job, const std::vector<std::string>& args) {
 
     std::string font_directory;
     common::LoadResult loaded = load_font(job, font_directory);
-    job.wide_glyphs.use_font(platform, common::font_places(program_directory(platform),
+    job.wide_glyphs.use_font(platform, common::font_places(common::program_directory(platform).value_or(""),
                                                            common::installed_data_directory(platform),
                                                            common::extension_font16_name));
     switch (loaded) {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "extension_font_format.h"
-#include "installed_data.h"
+#include "font_search.h"
 #include "job_end.h"
 #include "option_scan.h"
 #include "page_loop.h"
@@ -210,40 +210,12 @@ bool read_options(Job& job, const std::vector<std::string>& args) {
     return layout_is_usable(platform, s);
 }
 
-/*
- * Where the program's own path is unknown, PATH is searched entry by entry.
- * Paths are never cut short. An empty entry (a leading, doubled or trailing
- * ':') is skipped: it stands for the current directory, which was looked at
- * first.
- */
 bool find_font_directory(Job& job) {
-    common::Platform& platform = job.platform;
-    if (platform.file_readable(first_font_name)) {
-        job.path_buffer.clear();
-        return true;
-    }
-    if (platform.system_major_version() >= 3) {
-        std::string program = platform.program_path();
-        std::size_t cut = program.rfind(common::directory_separator);
-        job.path_buffer = cut == std::string::npos ? std::string() : program.substr(0, cut + 1);
-        return true;
-    }
-    std::string path = platform.environment("PATH").value_or("");
-    std::size_t start = 0;
-    while (start < path.size()) {
-        std::size_t end = path.find(common::path_list_separator, start);
-        if (end == std::string::npos) end = path.size();
-        std::string entry = path.substr(start, end - start);
-        start = end + 1;
-        if (entry.empty()) continue;
-        if (entry.back() != common::directory_separator) entry.push_back(common::directory_separator);
-        if (platform.file_readable(in_directory(entry, first_font_name))) {
-            job.path_buffer = entry;
-            return true;
-        }
-    }
-    platform.console("font file cannot be found!");
-    return false;
+    std::optional<std::string> directory =
+        common::find_font_directory(job.platform, {first_font_name}, {first_font_name});
+    if (!directory) return false;
+    job.path_buffer = *directory;
+    return true;
 }
 
 /*

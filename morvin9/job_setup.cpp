@@ -5,7 +5,7 @@
 
 #include "gb2312.h"
 #include "extension_font_format.h"
-#include "installed_data.h"
+#include "font_search.h"
 #include "job.h"
 #include "job_end.h"
 #include "make_ziku16.h"
@@ -66,13 +66,6 @@ std::optional<int> value_of(const std::string& argument, std::string_view prefix
     std::optional<common::DecimalValue> number = common::value_after(argument, prefix);
     if (!number) return std::nullopt;
     return static_cast<int>(std::clamp<std::int64_t>(number->value, int16_min, int16_max));
-}
-
-/// The font directory of the program itself: its path up to the last '/'.
-std::string program_directory(common::Platform& platform) {
-    std::string path = platform.program_path();
-    std::size_t slash = path.rfind(common::directory_separator);
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 /*
@@ -280,38 +273,10 @@ bool check_ranges(common::Platform& platform, const Settings& settings) {
     return true;
 }
 
-/*
- * ziku16 in the current directory wins. Otherwise the program's own
- * directory, or, where the program's path is unknown, the first directory
- * of PATH that holds ziku (the source from which ziku16 is loaded or made
- * there). An empty PATH entry stands for the root directory; an unset PATH
- * offers no directory at all.
- */
 bool find_font_directory(common::Platform& platform, std::string& prefix) {
-    prefix.clear();
-    if (platform.file_readable("ziku16")) return true;
-    if (platform.system_major_version() >= 3) {
-        prefix = program_directory(platform);
-        return true;
-    }
-    std::optional<std::string> path = platform.environment("PATH");
-    if (path) {
-        std::string list = *path;
-        if (list.empty() || list.back() != common::path_list_separator) list += common::path_list_separator;
-        std::size_t start = 0;
-        for (std::size_t end; (end = list.find(common::path_list_separator, start)) != std::string::npos;
-             start = end + 1) {
-            std::string candidate = list.substr(start, end - start);
-            if (candidate.empty() || candidate.back() != common::directory_separator)
-                candidate += common::directory_separator;
-            if (platform.file_readable(candidate + "ziku")) {
-                prefix = candidate;
-                return true;
-            }
-        }
-    }
-    say(platform, "font file cannot be found!");
-    return false;
+    std::optional<std::string> directory = common::find_font_directory(platform, {"ziku16"}, {"ziku"});
+    prefix = directory.value_or("");
+    return directory.has_value();
 }
 
 StartResult start_job(Job& job, const std::vector<std::string>& args) {

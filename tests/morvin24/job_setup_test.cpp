@@ -109,11 +109,11 @@ TEST(JobSetup, EveryRefusalPrintsOneMessageSendsNothingAndEndsWith255) {
         {"text file missing", {"morvin24", "missing.txt"}, none, "\ninput file does not exist."},
         {"no PATH entry holds the font", with_file({}),
          [](FakePlatform& p) {
-             p.major_version = 2;
+             p.program.reset();
              p.environment_values["PATH"] = "/nonexistent-a:/nonexistent-b";
          },
          "font file cannot be found!"},
-        {"no PATH at all", with_file({}), [](FakePlatform& p) { p.major_version = 2; },
+        {"no PATH at all", with_file({}), [](FakePlatform& p) { p.program.reset(); },
          "font file cannot be found!"},
         {"ziku24.1 neither in the program's directory nor in the data directory", with_file({}),
          [](FakePlatform& p) { p.program = "/nonexistent/bin/morvin24"; },
@@ -241,9 +241,9 @@ TEST(JobSetup, FontDirectorySearchOrder) {
         std::function<void(FakePlatform&)> tweak;
         std::vector<std::string> paths;
     } cases[] = {
-        {"ziku24.1 in the current directory: both fonts from there, whatever the version",
+        {"ziku24.1 in the current directory: both fonts from there, whether or not the program's path is known",
          [](FakePlatform& p) {
-             p.major_version = 2;
+             p.program.reset();
              p.write_file("ziku24.1", testing_support::synthetic_ziku24_1());
              p.write_file("ziku24.2", testing_support::synthetic_ziku24_2());
          },
@@ -252,7 +252,7 @@ TEST(JobSetup, FontDirectorySearchOrder) {
          {"text.txt", "ziku24.1", fonts + "/ziku24.1", fonts + "/ziku24.2"}},
         {"without the program's path, PATH entry by entry, empty entries skipped",
          [&](FakePlatform& p) {
-             p.major_version = 2;
+             p.program.reset();
              p.environment_values["PATH"] = "/nonexistent-a::/nonexistent-b/:" + fonts + ":/nonexistent-c";
          },
          {"text.txt", "ziku24.1", "/nonexistent-a/ziku24.1", "/nonexistent-b/ziku24.1", fonts + "/ziku24.1",

@@ -240,7 +240,7 @@ TEST(FontDirectory, PathSearchedForZikuWhenTheProgramPathIsUnknown) {
     testing_support::write_bytes(with_ziku.file("ziku16"), testing_support::synthetic_ziku());
 
     testing_support::FakePlatform platform;
-    platform.major_version = 2;
+    platform.program.reset();
     platform.environment_values["PATH"] = only_ziku16.path() + ":" + with_ziku.path() + "/";
     platform.write_file("text", "A");
     EXPECT_EQ(morvin9::run(platform, {"morvin9", "text"}), 0);
@@ -248,21 +248,21 @@ TEST(FontDirectory, PathSearchedForZikuWhenTheProgramPathIsUnknown) {
               (std::vector<std::string>{"text", "ziku16", only_ziku16.path() + "/ziku", with_ziku.path() + "/ziku",
                                         with_ziku.path() + "/ziku16"}));
 
-    // An empty entry stands for the root directory.
+    // An empty entry is skipped: it stands for the current directory, which
+    // was looked at first.
     std::string prefix;
     platform.paths_asked.clear();
     platform.environment_values["PATH"] = "nowhere::" + with_ziku.path();
     EXPECT_TRUE(morvin9::find_font_directory(platform, prefix));
     EXPECT_EQ(prefix, with_ziku.path() + "/");
-    EXPECT_EQ(platform.paths_asked,
-              (std::vector<std::string>{"ziku16", "nowhere/ziku", "/ziku", with_ziku.path() + "/ziku"}));
+    EXPECT_EQ(platform.paths_asked, (std::vector<std::string>{"ziku16", "nowhere/ziku", with_ziku.path() + "/ziku"}));
 }
 
 TEST(FontDirectory, NothingOnPath) {
     for (bool path_set : {false, true}) {
         SCOPED_TRACE(path_set ? "PATH without ziku" : "PATH not set");
         Morvin9 m;
-        m.platform.major_version = 2;
+        m.platform.program.reset();
         if (path_set) m.platform.environment_values["PATH"] = "nowhere";
         m.platform.write_file("text", "A");
         std::remove(m.platform.resolve("ziku16").c_str());

@@ -37,8 +37,8 @@ public:
     // What the machine is like.
     TempDir current_directory;      ///< stands for the current directory
     std::map<std::string, std::string> environment_values;
-    int major_version = 3;
-    std::string program = "/opt/morvin/bin/program";
+    /// The program's own path; nothing stands for a system that cannot tell it.
+    std::optional<std::string> program = "/opt/morvin/bin/program";
     bool printer_broken = false;    ///< the printer fails from its first byte
     std::size_t memory_limit = static_cast<std::size_t>(-1);  ///< largest block allocate() gives
     std::string standard_input;     ///< what "-" reads, as a streamed source
@@ -83,8 +83,7 @@ public:
     bool remove_file(const std::string& path) override;
     std::unique_ptr<std::uint8_t[]> allocate(std::size_t count) override;
     std::optional<std::string> environment(const char* name) override;
-    int system_major_version() override { return major_version; }
-    std::string program_path() override { return program; }
+    std::optional<std::string> program_path() override { return program; }
     int finish(int status) override;
 
 private:
