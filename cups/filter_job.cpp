@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "hzout/job.h"
-#include "morvin24/job_setup.h"
+#include "morvin24/job.h"
 #include "morvin9/job.h"
 
 namespace morvintext {

@@ -1,14 +1,11 @@
-#include "job_setup.h"
-
-#include <memory>
+// Start-up of morvin24: options, checks, print state and fonts, in the
+// frame every program runs in.
 #include <string_view>
 
 #include "extension_font_format.h"
 #include "font_search.h"
-#include "job_end.h"
+#include "job.h"
 #include "option_scan.h"
-#include "page_loop.h"
-#include "standard_options.h"
 
 namespace morvin24 {
 
@@ -17,9 +14,14 @@ namespace {
 constexpr const char* first_font_name = "ziku24.1";
 constexpr const char* second_font_name = "ziku24.2";
 constexpr const char* margins_exceed_paper = "left margin + right margin exceed paper width\n";
-constexpr std::string_view usage_text = "usage:\tmorvin24 <options> filename\n";
-/// The nine lines of option help.
-constexpr std::string_view option_help_text =
+
+/// What morvin24 says in the frame. "imbeaded" is the program's own word.
+constexpr common::ProgramTexts texts = {
+    "morvin24",
+    "\nMorvin 1.1, 24-pin print utility\n"
+    "Prints GB2312 Chinese text as 24-dot graphics on ESC/P printers.\n"
+    "To interrupt printing, please press Esc key.\n",
+    "usage:\tmorvin24 <options> filename\n",
     "Options are:\n"
     "/w=\tset paper width, default: 80, maximum: 132\n"
     "/lf=\tset left margin, default: /lf=5\n"
@@ -28,13 +30,8 @@ constexpr std::string_view option_help_text =
     "/ln=\tset length per page, default: 72\n"
     "/np\tno page numbering, default: numbering\n"
     "/ls=\tset line separation, default: /ls=2\n"
-    "/ni\ttreat imbeaded commands printables\n";
-
-void show_banner(common::Platform& platform) {
-    platform.console("\nMorvin 1.1, 24-pin print utility\n");
-    platform.console("Prints GB2312 Chinese text as 24-dot graphics on ESC/P printers.\n");
-    platform.console("To interrupt printing, please press Esc key.\n");
-}
+    "/ni\ttreat imbeaded commands printables\n",
+};
 
 enum class NumberOption { absent, claimed, refused };
 
@@ -57,31 +54,6 @@ NumberOption number_option(common::OptionScan& scan, common::Platform& platform,
     }
     apply(static_cast<int>(number->value));
     return NumberOption::claimed;
-}
-
-// The settings every line and page needs, checked once all options are in.
-bool layout_is_usable(common::Platform& platform, const Settings& s) {
-    if (s.left_margin < 0 || s.right_margin < 0) {
-        platform.report("margins cannot be negative");
-        return false;
-    }
-    if (std::int64_t{s.left_margin} + s.right_margin >= s.paper_width) {
-        platform.console(margins_exceed_paper);
-        return false;
-    }
-    if (!leaves_room(s.paper_width, s.left_margin, s.right_margin)) {
-        platform.report("left margin + right margin leave no room for a character");
-        return false;
-    }
-    if (s.page_length < 1) {
-        platform.report("page length must be at least 1");
-        return false;
-    }
-    if (s.line_separation < 0) {
-        platform.report("line separation cannot be negative");
-        return false;
-    }
-    return true;
 }
 
 // Joins a directory prefix and a name; the prefix is empty or ends with '/'.
@@ -162,15 +134,14 @@ bool leaves_room(int paper_width, int left_margin, int right_margin) {
            std::int64_t{paper_width} - left_margin - right_margin >= min_text_cells;
 }
 
-void show_option_help(common::Platform& platform) { platform.console(option_help_text); }
+void show_option_help(common::Platform& platform) { common::show_option_help(platform, texts); }
 
 /*
  * One pass over the arguments per option, in a fixed order; the first
  * argument that matches claims the option, and a second one of the same
  * kind stays unclaimed. Claimed counts even when the value is missing or
  * (for /w=) outside 1 to 132. The margin test of /r= uses the values in
- * force at that pass. Every setting that would leave a line no room, a page
- * no line, or ask for a backward feed is refused after the passes.
+ * force at that pass.
  */
 bool read_options(Job& job, const std::vector<std::string>& args) {
     common::Platform& platform = job.platform;
@@ -207,69 +178,69 @@ bool read_options(Job& job, const std::vector<std::string>& args) {
         platform.console("check your options!\n");
         return false;
     }
-    return layout_is_usable(platform, s);
-}
-
-bool find_font_directory(Job& job) {
-    std::optional<std::string> directory =
-        common::find_font_directory(job.platform, {first_font_name}, {first_font_name});
-    if (!directory) return false;
-    job.path_buffer = *directory;
     return true;
 }
 
 /*
- * Start-up, in order: banner, options, print state, text file, font
- * directory, ziku24.1 into memory, ziku24.2 held open, both checked for
- * their length. Every failure prints one message and ends with status 255
- * before a byte reaches the printer. --help and --version come before all
- * of it, the banner too, and end with status 0.
+ * Every setting that would leave a line no room, a page no line, or ask
+ * for a backward feed is refused once all options are in.
  */
+bool check_settings(Job& job) {
+    common::Platform& platform = job.platform;
+    const Settings& s = job.settings;
+    if (s.left_margin < 0 || s.right_margin < 0) {
+        platform.report("margins cannot be negative");
+        return false;
+    }
+    if (std::int64_t{s.left_margin} + s.right_margin >= s.paper_width) {
+        platform.console(margins_exceed_paper);
+        return false;
+    }
+    if (!leaves_room(s.paper_width, s.left_margin, s.right_margin)) {
+        platform.report("left margin + right margin leave no room for a character");
+        return false;
+    }
+    if (s.page_length < 1) {
+        platform.report("page length must be at least 1");
+        return false;
+    }
+    if (s.line_separation < 0) {
+        platform.report("line separation cannot be negative");
+        return false;
+    }
+    return true;
+}
+
+/*
+ * Start-up after the text is open, in order: the print state, the font
+ * directory, ziku24.1 into memory, ziku24.2 held open, both checked for
+ * their length.
+ */
+bool set_up_printing(Job& job) {
+    job.char_size = CharSize::normal;
+    recompute_line_geometry(job);
+    job.dot_column = 0;
+    job.page_y = 0;
+    job.page_length_units = std::int64_t{page_length_unit} * job.settings.page_length;
+    job.line_separation_units = std::int64_t{line_separation_unit} * job.settings.line_separation;
+    job.more_text = true;
+    job.page_number = 1;
+
+    std::optional<std::string> directory =
+        common::find_font_directory(job.platform, {first_font_name}, {first_font_name});
+    if (!directory) return false;
+    job.path_buffer = *directory;
+    if (!load_fonts(job)) return false;
+    job.wide_glyphs.use_font(job.platform, common::font_places(job.path_buffer,
+                                                               common::installed_data_directory(job.platform),
+                                                               common::extension_font24_name));
+    return true;
+}
+
+const common::ProgramFrame<Job> frame = {texts, read_options, check_settings, set_up_printing, page_loop};
+
 int run(common::Platform& platform, const std::vector<std::string>& args) {
-    switch (common::standard_option(args)) {
-    case common::StandardOption::help:
-        platform.answer(std::string(usage_text) + std::string(option_help_text) +
-                        common::more_help_text("morvin24"));
-        return common::success_status;
-    case common::StandardOption::version:
-        platform.answer(common::version_text("morvin24"));
-        return common::success_status;
-    case common::StandardOption::none:
-        break;
-    }
-    show_banner(platform);
-    if (args.size() < 2) {
-        platform.console(usage_text);
-        show_option_help(platform);
-        return common::failure_status;
-    }
-    auto job = std::make_unique<Job>(platform);
-    if (!read_options(*job, args)) return common::failure_status;
-
-    job->char_size = CharSize::normal;
-    recompute_line_geometry(*job);
-    job->dot_column = 0;
-    job->page_y = 0;
-    job->page_length_units = std::int64_t{page_length_unit} * job->settings.page_length;
-    job->line_separation_units = std::int64_t{line_separation_unit} * job->settings.line_separation;
-    job->more_text = true;
-    job->page_number = 1;
-
-    std::string reason;
-    job->input_file = common::open_text(platform, args.back(), job->settings.encoding, reason);
-    if (!job->input_file) {
-        platform.console("\ninput file does not exist.");
-        if (!reason.empty()) platform.report(args.back() + ": " + reason);
-        return common::failure_status;
-    }
-    if (!find_font_directory(*job)) return common::failure_status;
-    if (!load_fonts(*job)) return common::failure_status;
-    job->wide_glyphs.use_font(platform, common::font_places(job->path_buffer,
-                                                            common::installed_data_directory(platform),
-                                                            common::extension_font24_name));
-    const int status = page_loop(*job);
-    return common::end_of_job(platform, args.back(), *job->input_file, job->wide_glyphs, job->settings.encoding,
-                              status);
+    return common::run_job(frame, platform, args);
 }
 
 }  // namespace morvin24

@@ -1,6 +1,7 @@
-#include "printer_output.h"
-
+// The 24-pin printer byte stream: every byte morvin24 sends is made here.
 #include <algorithm>
+
+#include "job.h"
 
 namespace morvin24 {
 

@@ -1,16 +1,14 @@
-// Start of a morvin9 run: banner, options, checks, text file, fonts, and the
-// settings turned into dots and lines.
+// Start-up of morvin9: options, checks, fonts, and the settings turned into
+// dots and lines, in the frame every program runs in.
 #include <algorithm>
 #include <optional>
 
-#include "gb2312.h"
 #include "extension_font_format.h"
 #include "font_search.h"
+#include "gb2312.h"
 #include "job.h"
-#include "job_end.h"
 #include "make_ziku16.h"
 #include "option_scan.h"
-#include "standard_options.h"
 
 namespace morvin9 {
 
@@ -36,9 +34,13 @@ constexpr DensityRow density_rows[] = {
 // printer: the text is never wider than the paper.
 static_assert(max_paper_width * 120 <= 32767);
 
-constexpr std::string_view usage_text = "usage:\tmorvin9 <options> filename\n";
-/// The option help, line by line.
-constexpr std::string_view option_help_text =
+/// What morvin9 says in the frame. "imbeaded" is the program's own word.
+constexpr common::ProgramTexts texts = {
+    "morvin9",
+    "\nMorvin 1.0, 9-pin print utility\n"
+    "Prints GB2312 Chinese text as graphics on 9-pin ESC/P printers.\n"
+    "To interrupt printing, please press Esc key.\n",
+    "usage:\tmorvin9 <options> filename\n",
     "Options are:\n"
     "/w=\tset paper width, default: 80, maximum: 132\n"
     "/lf=\tset left margin, default: /lf=5\n"
@@ -49,7 +51,8 @@ constexpr std::string_view option_help_text =
     "/q\tfor near letter quality (double print), default: draft\n"
     "/np\tno page numbering, default: numbering\n"
     "/ls=\tset line separation, default: /ls=1\n"
-    "/ni\ttreat imbeaded commands printables\n";
+    "/ni\ttreat imbeaded commands printables\n",
+};
 
 constexpr int int16_min = -32768;
 constexpr int int16_max = 32767;
@@ -88,7 +91,7 @@ std::optional<std::string> cache_directory(common::Platform& platform) {
 }
 
 common::LoadResult load_ziku16(Job& job, const std::string& directory) {
-    return common::load_whole_file(job.platform, directory + "ziku16", common::ziku_file_bytes, job.state.font);
+    return common::load_whole_file(job.platform, directory + "ziku16", common::ziku_file_bytes, job.font);
 }
 
 /*
@@ -104,7 +107,7 @@ common::LoadResult load_ziku16(Job& job, const std::string& directory) {
  */
 bool load_font(Job& job) {
     common::Platform& platform = job.platform;
-    const std::string& prefix = job.state.font_prefix;
+    const std::string& prefix = job.path_buffer;
     const std::optional<std::string> cache = cache_directory(platform);
     const std::string data = common::installed_data_directory(platform);
     const bool data_apart = !data.empty() && data != prefix;
@@ -148,7 +151,7 @@ bool load_font(Job& job) {
     case common::LoadResult::loaded:
         break;
     }
-    if (job.state.font.file_length() < common::ziku_file_bytes) {
+    if (job.font.file_length() < common::ziku_file_bytes) {
         platform.report(loaded_from + "ziku16 is shorter than 237632 bytes! Delete it to have it made again.");
         return false;
     }
@@ -157,16 +160,15 @@ bool load_font(Job& job) {
 
 /// Converts the settings and allocates the band buffers, zero-filled.
 bool prepare_line(Job& job) {
-    JobState& state = job.state;
     Layout layout = convert_to_dots(job.settings);
-    state.dot_column = 0;
-    state.line_width_dots = layout.line_width_dots;
-    state.lines_per_page = layout.lines_per_page;
-    state.left_margin_dots = layout.left_margin_dots;
-    state.band_size = static_cast<std::size_t>(layout.line_width_dots + gb2312_cell_width);
-    state.upper_band = job.platform.allocate(state.band_size);
-    state.lower_band = state.upper_band ? job.platform.allocate(state.band_size) : nullptr;
-    if (!state.lower_band) {
+    job.dot_column = 0;
+    job.line_width_dots = layout.line_width_dots;
+    job.lines_per_page = layout.lines_per_page;
+    job.left_margin_dots = layout.left_margin_dots;
+    job.band_size = static_cast<std::size_t>(layout.line_width_dots + gb2312_cell_width);
+    job.upper_band = job.platform.allocate(job.band_size);
+    job.lower_band = job.upper_band ? job.platform.allocate(job.band_size) : nullptr;
+    if (!job.lower_band) {
         say(job.platform, "\ninsufficient memory!");
         return false;
     }
@@ -179,16 +181,18 @@ int dots_per_inch(Density density) { return density_rows[static_cast<int>(densit
 
 std::uint8_t graphics_mode(Density density) { return density_rows[static_cast<int>(density)].graphics_mode; }
 
-void show_option_help(common::Platform& platform) { say(platform, option_help_text); }
+void show_option_help(common::Platform& platform) { common::show_option_help(platform, texts); }
 
 /*
  * Each option has a scan of its own, in a fixed order, and each scan takes
  * the first argument that matches; a second argument of the same kind is
  * left over and makes the command line wrong. The margin check belongs to
- * the "/r=" scan: without "/r=" it is not made here (check_ranges still
+ * the "/r=" scan: without "/r=" it is not made here (check_settings still
  * refuses a text width of 0 or less).
  */
-bool read_options(common::Platform& platform, const std::vector<std::string>& args, Settings& settings) {
+bool read_options(Job& job, const std::vector<std::string>& args) {
+    common::Platform& platform = job.platform;
+    Settings& settings = job.settings;
     common::OptionScan scan(args);
     std::optional<int> value;
 
@@ -230,7 +234,7 @@ bool read_options(common::Platform& platform, const std::vector<std::string>& ar
 }
 
 /*
- * The line separation must already lie in 0 to 8 (check_ranges tests it
+ * The line separation must already lie in 0 to 8 (check_settings tests it
  * first), so the divisor is at least 2.
  */
 Layout convert_to_dots(const Settings& settings) {
@@ -248,7 +252,9 @@ Layout convert_to_dots(const Settings& settings) {
  * pages would follow until Esc), feeds after each line that fit one byte,
  * and at least one line on a page.
  */
-bool check_ranges(common::Platform& platform, const Settings& settings) {
+bool check_settings(Job& job) {
+    common::Platform& platform = job.platform;
+    const Settings& settings = job.settings;
     if (settings.left_margin < 0 || settings.right_margin < 0) {
         platform.report("margins must not be negative");
         return false;
@@ -273,61 +279,26 @@ bool check_ranges(common::Platform& platform, const Settings& settings) {
     return true;
 }
 
-bool find_font_directory(common::Platform& platform, std::string& prefix) {
-    std::optional<std::string> directory = common::find_font_directory(platform, {"ziku16"}, {"ziku"});
-    prefix = directory.value_or("");
-    return directory.has_value();
+/*
+ * The font directory: ziku16 in the current directory wins; otherwise the
+ * program's own directory, or, where the program's path is unknown, the
+ * first directory of PATH that holds ziku (the source from which ziku16 is
+ * loaded or made there). Then ziku16, and the band buffers.
+ */
+bool set_up_printing(Job& job) {
+    std::optional<std::string> directory = common::find_font_directory(job.platform, {"ziku16"}, {"ziku"});
+    if (!directory) return false;
+    job.path_buffer = *directory;
+    job.wide_glyphs.use_font(job.platform, common::font_places(job.path_buffer,
+                                                               common::installed_data_directory(job.platform),
+                                                               common::extension_font16_name));
+    return load_font(job) && prepare_line(job);
 }
 
-StartResult start_job(Job& job, const std::vector<std::string>& args) {
-    common::Platform& platform = job.platform;
-    switch (common::standard_option(args)) {
-    case common::StandardOption::help:
-        platform.answer(std::string(usage_text) + std::string(option_help_text) +
-                        common::more_help_text("morvin9"));
-        return {false, common::success_status};
-    case common::StandardOption::version:
-        platform.answer(common::version_text("morvin9"));
-        return {false, common::success_status};
-    case common::StandardOption::none:
-        break;
-    }
-    say(platform, "\nMorvin 1.0, 9-pin print utility\n");
-    say(platform, "Prints GB2312 Chinese text as graphics on 9-pin ESC/P printers.\n");
-    say(platform, "To interrupt printing, please press Esc key.\n");
-
-    if (args.size() < 2) {
-        say(platform, usage_text);
-        show_option_help(platform);
-        return {};
-    }
-    if (!read_options(platform, args, job.settings)) return {};
-    if (!check_ranges(platform, job.settings)) return {};
-
-    std::string reason;
-    job.state.input_file = common::open_text(platform, args.back(), job.settings.encoding, reason);
-    if (!job.state.input_file) {
-        say(platform, "\ninput file does not exist.");
-        if (!reason.empty()) platform.report(args.back() + ": " + reason);
-        return {};
-    }
-    if (!find_font_directory(platform, job.state.font_prefix)) return {};
-    job.state.wide_glyphs.use_font(platform, common::font_places(job.state.font_prefix,
-                                                                 common::installed_data_directory(platform),
-                                                                 common::extension_font16_name));
-    if (!load_font(job)) return {};
-    if (!prepare_line(job)) return {};
-    return {true, common::success_status};
-}
+const common::ProgramFrame<Job> frame = {texts, read_options, check_settings, set_up_printing, page_loop};
 
 int run(common::Platform& platform, const std::vector<std::string>& args) {
-    auto job = std::make_unique<Job>(platform);
-    StartResult start = start_job(*job, args);
-    if (!start.ready) return start.status;
-    int status = run_pages(*job);
-    job->printer.flush();
-    return common::end_of_job(platform, args.back(), *job->state.input_file, job->state.wide_glyphs,
-                              job->settings.encoding, status);
+    return common::run_job(frame, platform, args);
 }
 
 }  // namespace morvin9

@@ -21,7 +21,7 @@ constexpr int empty_line_feed = 2 * band_height;
 /// One band: per pass the header, the margin as blank columns, the drawn
 /// columns and a 1/216-inch feed; then the rest of the band's 24/216 inch.
 void send_band(Job& job, const std::uint8_t* band, int columns, int pass_count) {
-    const int margin = job.state.left_margin_dots;
+    const int margin = job.left_margin_dots;
     for (int pass = 0; pass < pass_count; ++pass) {
         send_bit_image_header(job, columns + margin);
         job.printer.put_zeros(static_cast<std::size_t>(margin));
@@ -57,15 +57,14 @@ void send_bit_image_header(Job& job, int n) { job.printer.bit_image(graphics_mod
  * columns it skipped there are blank anyway.
  */
 void send_line(Job& job, PrintMode mode) {
-    JobState& state = job.state;
-    const int columns = std::min(state.dot_column, static_cast<int>(state.band_size));
+    const int columns = std::min(job.dot_column, static_cast<int>(job.band_size));
     if (columns == 0) {
         line_feed(job, empty_line_feed);
         return;
     }
-    state.dot_column = 0;
-    send_band(job, state.upper_band.get(), columns, passes(mode));
-    send_band(job, state.lower_band.get(), columns, passes(mode));
+    job.dot_column = 0;
+    send_band(job, job.upper_band.get(), columns, passes(mode));
+    send_band(job, job.lower_band.get(), columns, passes(mode));
 }
 
 }  // namespace morvin9

@@ -6,6 +6,7 @@
 #include "build_config.h"
 #include "hzout_test_support.h"
 #include "job.h"
+#include "standard_options.h"
 #include "synthetic_fonts.h"
 
 namespace {
@@ -254,8 +255,11 @@ TEST(HzoutOptions, EachOptionSetsItsSetting) {
         std::vector<std::string> args{"hzout"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.push_back("text.txt");
-        hzout::Settings s;
-        EXPECT_EQ(hzout::read_options(args, s), "");
+        testing_support::FakePlatform p;
+        hzout::Job job(p);
+        EXPECT_TRUE(hzout::read_options(job, args));
+        EXPECT_EQ(p.console_text, "");
+        const hzout::Settings& s = job.settings;
         EXPECT_EQ(s.left_margin, c.expected.left_margin);
         EXPECT_EQ(s.line_length, c.expected.line_length);
         EXPECT_EQ(s.page_length, c.expected.page_length);

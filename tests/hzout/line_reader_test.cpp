@@ -12,15 +12,14 @@ namespace {
 struct ReadJob {
     ReadJob(const std::string& text, std::vector<std::string> options = {}) {
         machine.platform.write_file("text.txt", text);
-        job = std::make_unique<hzout::Job>(machine.platform);
         options.insert(options.begin(), "hzout");
         options.push_back("text.txt");
-        status = hzout::set_up_job(*job, options);
+        job = common::start_job(hzout::frame, machine.platform, options, status);
     }
     /// Reads one line; returns its result and dot_column, then resets the
     /// column as send_line does.
     std::pair<int, int> read() {
-        int result = hzout::read_line(*job);
+        int result = static_cast<int>(hzout::read_line(*job));
         int column = job->dot_column;
         job->dot_column = job->settings.left_margin * 18;
         return {result, column};
@@ -43,8 +42,8 @@ std::string repeat(const std::string& s, int n) {
     return out;
 }
 
-constexpr int drawn = hzout::line_drawn;
-constexpr int marker = hzout::page_break_read;
+constexpr int drawn = static_cast<int>(common::LineRead::line_ended);
+constexpr int marker = static_cast<int>(common::LineRead::page_break);
 
 TEST(HzoutReadLine, WhereLinesEnd) {
     const LineCase cases[] = {

@@ -6,7 +6,7 @@
 #include "byte_compare.h"
 #include "fake_platform.h"
 #include "gb2312.h"
-#include "glyph_render.h"
+#include "ascii_width_table.h"
 #include "job.h"
 #include "job_model.h"
 #include "synthetic_fonts.h"

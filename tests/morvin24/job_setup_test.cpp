@@ -11,7 +11,7 @@
 #include "fake_platform.h"
 #include "job.h"
 #include "job_model.h"
-#include "job_setup.h"
+#include "job.h"
 #include "standard_options.h"
 #include "synthetic_fonts.h"
 

@@ -183,12 +183,12 @@ TEST(JobSetup, OptionsSettleTheLayout) {
         auto job = start(platform, c.options, "A");
         EXPECT_EQ(job->settings.text_width, c.text_width);
         EXPECT_EQ(job->settings.density, c.density);
-        EXPECT_EQ(job->state.line_width_dots, c.line_width_dots);
-        EXPECT_EQ(job->state.left_margin_dots, c.left_margin_dots);
-        EXPECT_EQ(job->state.lines_per_page, c.lines_per_page);
-        EXPECT_EQ(job->state.band_size, static_cast<std::size_t>(c.line_width_dots + 18));
-        EXPECT_EQ(job->state.dot_column, 0);
-        EXPECT_TRUE(job->state.more_text);
+        EXPECT_EQ(job->line_width_dots, c.line_width_dots);
+        EXPECT_EQ(job->left_margin_dots, c.left_margin_dots);
+        EXPECT_EQ(job->lines_per_page, c.lines_per_page);
+        EXPECT_EQ(job->band_size, static_cast<std::size_t>(c.line_width_dots + 18));
+        EXPECT_EQ(job->dot_column, 0);
+        EXPECT_TRUE(job->more_text);
     }
 }
 
@@ -227,10 +227,11 @@ TEST(FontDirectory, ProgramDirectory) {
     EXPECT_EQ(morvin9::run(platform, {"morvin9", "text"}), 0);
     EXPECT_EQ(platform.paths_asked, (std::vector<std::string>{"text", "ziku16", program_dir.path() + "/ziku16"}));
 
-    std::string prefix;
-    platform.program = "morvin9";  // a path without a directory: the bare name
-    EXPECT_TRUE(morvin9::find_font_directory(platform, prefix));
-    EXPECT_EQ(prefix, "");
+    // A path without a directory: the bare names, in the current directory.
+    platform.paths_asked.clear();
+    platform.program = "morvin9";
+    EXPECT_EQ(morvin9::run(platform, {"morvin9", "text"}), 255);
+    EXPECT_EQ(platform.paths_asked, (std::vector<std::string>{"text", "ziku16", "ziku16", "ziku"}));
 }
 
 TEST(FontDirectory, PathSearchedForZikuWhenTheProgramPathIsUnknown) {
@@ -250,12 +251,11 @@ TEST(FontDirectory, PathSearchedForZikuWhenTheProgramPathIsUnknown) {
 
     // An empty entry is skipped: it stands for the current directory, which
     // was looked at first.
-    std::string prefix;
     platform.paths_asked.clear();
     platform.environment_values["PATH"] = "nowhere::" + with_ziku.path();
-    EXPECT_TRUE(morvin9::find_font_directory(platform, prefix));
-    EXPECT_EQ(prefix, with_ziku.path() + "/");
-    EXPECT_EQ(platform.paths_asked, (std::vector<std::string>{"ziku16", "nowhere/ziku", with_ziku.path() + "/ziku"}));
+    EXPECT_EQ(morvin9::run(platform, {"morvin9", "text"}), 0);
+    EXPECT_EQ(platform.paths_asked, (std::vector<std::string>{"text", "ziku16", "nowhere/ziku", with_ziku.path() + "/ziku",
+                                                              with_ziku.path() + "/ziku16"}));
 }
 
 TEST(FontDirectory, NothingOnPath) {
