@@ -2,9 +2,7 @@
 
 #include <memory>
 
-#include "hzout/job.h"
-#include "morvin24/job.h"
-#include "morvin9/job.h"
+#include "program_table.h"
 
 namespace morvintext {
 
@@ -64,10 +62,8 @@ bool keep_standard_input(common::Platform& platform, std::string& path, std::str
 }  // namespace
 
 ProgramRun program_run(std::string_view program) {
-    if (program == "morvin24") return morvin24::run;
-    if (program == "morvin9") return morvin9::run;
-    if (program == "hzout") return hzout::run;
-    return nullptr;
+    const programs::Program* row = programs::find_program(program);
+    return row ? row->run : nullptr;
 }
 
 bool read_copies(std::string_view text, int& copies) {

@@ -33,6 +33,11 @@ inline constexpr int half_cell_dots = 9;
 /// Distance between tab stops, in dots from the left edge of the buffers.
 inline constexpr int tab_stop_dots = 72;
 
+/// The font file: ziku, read whole, its glyphs turned into columns as they
+/// are drawn.
+inline constexpr const char* font_name = "ziku";
+inline constexpr const char* font_files[] = {font_name};
+
 /// Default left margin, in characters (72 dots).
 inline constexpr int default_left_margin = 4;
 /// Default length of a printed line, in characters (810 dots).

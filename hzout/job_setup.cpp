@@ -31,7 +31,6 @@ constexpr const char* font_missing_text = "ziku not in directory";
 constexpr const char* font_short_text = " is damaged: shorter than 237632 bytes";
 constexpr const char* font_long_text = " is damaged: longer than ";
 constexpr const char* no_memory_text = "not enough memory for the line buffers";
-constexpr const char* font_name = "ziku";
 
 /// Value of an "=" option: the number after the 4-character prefix, held
 /// within the range of int so that check_settings sees how far out it is.

@@ -70,6 +70,12 @@ inline constexpr int band_height = 24;           ///< one 24-dot band
 inline constexpr int page_length_unit = 24;      ///< one step of page_length
 inline constexpr int line_separation_unit = 12;  ///< one step of line_separation
 
+/// The font files: ziku24.1, held in memory, and ziku24.2, read when a
+/// character first needs it. They are one pair, taken from one directory.
+inline constexpr const char* first_font_name = "ziku24.1";
+inline constexpr const char* second_font_name = "ziku24.2";
+inline constexpr const char* font_files[] = {first_font_name, second_font_name};
+
 /// Dot columns of a glyph record, and its bytes (3 per column).
 inline constexpr int glyph_columns = 24;
 inline constexpr int glyph_record_bytes = 72;

@@ -11,8 +11,6 @@ namespace morvin24 {
 
 namespace {
 
-constexpr const char* first_font_name = "ziku24.1";
-constexpr const char* second_font_name = "ziku24.2";
 constexpr const char* margins_exceed_paper = "left margin + right margin exceed paper width\n";
 
 /// What morvin24 says in the frame. "imbeaded" is the program's own word.

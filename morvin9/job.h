@@ -36,6 +36,12 @@ inline constexpr int default_page_length = 81;     ///< units of 24/216 inch
 inline constexpr int default_line_separation = 1;  ///< units of 24/216 inch
 inline constexpr int max_line_separation = 8;      ///< keeps every feed within one byte
 
+/// The font files: ziku16, held in memory whole, and ziku, the row font it
+/// is made from when it is missing.
+inline constexpr const char* font_name = "ziku16";
+inline constexpr const char* source_font_name = "ziku";
+inline constexpr const char* font_files[] = {source_font_name, font_name};
+
 /// Dot columns of a GB2312 character: 16 glyph columns and 2 blank.
 inline constexpr int gb2312_cell_width = 18;
 /// Dot columns of a single-byte character: 8 glyph columns and 1 blank.

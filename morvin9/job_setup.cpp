@@ -286,7 +286,7 @@ bool check_settings(Job& job) {
  * loaded or made there). Then ziku16, and the band buffers.
  */
 bool set_up_printing(Job& job) {
-    std::optional<std::string> directory = common::find_font_directory(job.platform, {"ziku16"}, {"ziku"});
+    std::optional<std::string> directory = common::find_font_directory(job.platform, {font_name}, {source_font_name});
     if (!directory) return false;
     job.path_buffer = *directory;
     job.wide_glyphs.use_font(job.platform, common::font_places(job.path_buffer,
