@@ -31,7 +31,7 @@ std::vector<std::string> path_directories(Platform& platform) {
 
 bool holds_all(Platform& platform, const std::string& directory, std::initializer_list<const char*> names) {
     for (const char* name : names)
-        if (!platform.file_readable(directory + name)) return false;
+        if (!platform.files().file_readable(directory + name)) return false;
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include <new>
 #include <unistd.h>
 
-#include "posix_files.h"
 
 namespace common {
 
@@ -84,33 +83,6 @@ void PosixPlatform::end_progress(std::string_view last_line) {
     erase_progress();
     if (!last_line.empty() && ::isatty(STDERR_FILENO)) report(last_line);
 }
-
-bool PosixPlatform::file_readable(const std::string& path) { return posix::file_readable(path); }
-
-std::unique_ptr<BinaryFile> PosixPlatform::open_input(const std::string& path, std::string& reason) {
-    return posix::open_input(path, reason);
-}
-
-std::unique_ptr<BinaryFile> PosixPlatform::open_binary(const std::string& path) {
-    return posix::open_binary(path);
-}
-
-std::unique_ptr<OutputFile> PosixPlatform::create_file(const std::string& path) {
-    return posix::create_file(path);
-}
-
-std::unique_ptr<OutputFile> PosixPlatform::create_unique_file(const std::string& name_start, std::string& path,
-                                                              std::string& reason) {
-    return posix::create_unique_file(name_start, path, reason);
-}
-
-bool PosixPlatform::create_directories(const std::string& path) { return posix::create_directories(path); }
-
-bool PosixPlatform::rename_file(const std::string& from, const std::string& to, std::string& reason) {
-    return posix::rename_file(from, to, reason);
-}
-
-bool PosixPlatform::remove_file(const std::string& path) { return posix::remove_file(path); }
 
 std::unique_ptr<std::uint8_t[]> PosixPlatform::allocate(std::size_t count) {
     return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[count]());

@@ -101,7 +101,7 @@ bool load_fonts(Job& job) {
         platform.report(damaged(in_directory(job.path_buffer, first_font_name), "shorter", first_font_bytes));
         return false;
     }
-    job.second_font_file = platform.open_binary(in_directory(job.path_buffer, second_font_name));
+    job.second_font_file = platform.files().open_binary(in_directory(job.path_buffer, second_font_name));
     if (!job.second_font_file) {
         platform.console(std::string(second_font_name) + " is not available!");
         return false;

@@ -118,8 +118,8 @@ bool load_font(Job& job) {
     if (result == common::LoadResult::cannot_open) {
         say(platform, "ziku16 does not exist, I am trying to make it\n");
         std::string source = prefix;
-        if (!platform.file_readable(prefix + "ziku")) {
-            if (!data_apart || !platform.file_readable(data + "ziku")) {
+        if (!platform.files().file_readable(prefix + "ziku")) {
+            if (!data_apart || !platform.files().file_readable(data + "ziku")) {
                 say(platform, "\nCannot find files ziku16 and ziku! Cannot print.");
                 return false;
             }

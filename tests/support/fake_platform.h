@@ -13,10 +13,10 @@
 namespace testing_support {
 
 /// Captures the printer stream and the console, plays back scripted keys,
-/// and serves files from a temporary folder that stands for the current
+/// and, as its own Files, serves files from a temporary folder that stands for the current
 /// directory (relative paths are taken from it). Every path the program asks
 /// about is logged in paths_asked, in order.
-class FakePlatform : public common::Platform {
+class FakePlatform : public common::Platform, public common::Files {
 public:
     FakePlatform();
 
@@ -72,6 +72,7 @@ public:
     void report(std::string_view text) override;
     void show_progress(std::string_view text) override { progress_shown.emplace_back(text); }
     void end_progress(std::string_view last_line) override { progress_ended.emplace_back(last_line); }
+    common::Files& files() override { return *this; }
     bool file_readable(const std::string& path) override;
     std::unique_ptr<common::BinaryFile> open_input(const std::string& path, std::string& reason) override;
     std::unique_ptr<common::BinaryFile> open_binary(const std::string& path) override;
