@@ -20,7 +20,7 @@ constexpr int cell = 18;
 
 std::string band(const std::unique_ptr<std::uint8_t[]>& b) { return {reinterpret_cast<const char*>(b.get()), cell}; }
 
-TEST(HzoutCrossCheck, SameDotsAsMorvin9FromTheZiku16MadeFromZiku) {
+TEST(CrossCheck, SameDotsAsMorvin9FromTheZiku16MadeFromZiku) {
     testing_support::FakePlatform platform;
     platform.write_file("ziku", testing_support::synthetic_ziku());
     std::string made_in;

@@ -11,7 +11,7 @@
 
 namespace {
 
-using hzout_testing::HzoutMachine;
+using hzout_test::HzoutMachine;
 
 const std::string option_help =
     "The options are:\n"
@@ -29,7 +29,7 @@ struct StartFailure {
 };
 
 // Every start-up failure: one message, status 255, nothing to the printer.
-TEST(HzoutStart, EveryFailurePrintsItsMessageAndSendsNothing) {
+TEST(JobSetup, EveryFailurePrintsItsMessageAndSendsNothing) {
     const StartFailure cases[] = {
         {"no file name", {}, "usage: hzout [options] <filename>\n" + option_help},
         {"unknown option", {"/x", "text.txt"}, "option /x does not exist"},
@@ -68,7 +68,7 @@ TEST(HzoutStart, EveryFailurePrintsItsMessageAndSendsNothing) {
     }
 }
 
-TEST(HzoutStart, FontFailuresPrintTheirMessageAndSendNothing) {
+TEST(JobSetup, FontFailuresPrintTheirMessageAndSendNothing) {
     struct Case {
         const char* name;
         std::string font;  // empty: no ziku at all
@@ -99,7 +99,7 @@ TEST(HzoutStart, FontFailuresPrintTheirMessageAndSendNothing) {
     }
 }
 
-TEST(HzoutStart, EmptyZikuFileIsRefusedAsDamaged) {
+TEST(JobSetup, EmptyZikuFileIsRefusedAsDamaged) {
     HzoutMachine m;
     m.set_font("");
     EXPECT_EQ(m.run({}, "A\n"), 255);
@@ -110,7 +110,7 @@ TEST(HzoutStart, EmptyZikuFileIsRefusedAsDamaged) {
 }
 
 // A ziku longer than any font (here 4 GB, sparse) is refused unread.
-TEST(HzoutStart, HugeZikuIsRefusedAsDamaged) {
+TEST(JobSetup, HugeZikuIsRefusedAsDamaged) {
     HzoutMachine m;
     std::filesystem::resize_file(m.platform.resolve("ziku"), std::uintmax_t{1} << 32);
     m.platform.memory_limit = 1 << 20;
@@ -121,7 +121,7 @@ TEST(HzoutStart, HugeZikuIsRefusedAsDamaged) {
     EXPECT_EQ(m.platform.printer, "");
 }
 
-TEST(HzoutStart, LongerZikuIsTakenAndSuccessIsSilent) {
+TEST(JobSetup, LongerZikuIsTakenAndSuccessIsSilent) {
     HzoutMachine m;
     m.set_font(testing_support::synthetic_ziku() + std::string(100, '\x55'));
     EXPECT_EQ(m.run({}, ""), 0);
@@ -130,7 +130,7 @@ TEST(HzoutStart, LongerZikuIsTakenAndSuccessIsSilent) {
 }
 
 // Bounds that are just inside are taken.
-TEST(HzoutStart, SettingsAtTheirBoundsAreTaken) {
+TEST(JobSetup, SettingsAtTheirBoundsAreTaken) {
     const std::vector<std::vector<std::string>> cases = {
         {"/lf=0"}, {"/ll=1", "/np"}, {"/ll=2"}, {"/ln=1"}, {"/ln=32767"}, {"/lf=1776", "/ll=44"},
         {"/lf=-1", "/lf=3"},  // a later option overrides an earlier bad one
@@ -145,7 +145,7 @@ TEST(HzoutStart, SettingsAtTheirBoundsAreTaken) {
 
 // ziku is looked for in the program's own directory, then in the installed
 // data directory beside it (../share/morvin/), and nowhere else.
-TEST(HzoutStart, ZikuIsLookedForNextToTheProgramThenInTheDataDirectory) {
+TEST(JobSetup, ZikuIsLookedForNextToTheProgramThenInTheDataDirectory) {
     struct Case {
         std::string program;
         std::vector<std::string> font_paths;
@@ -170,7 +170,7 @@ TEST(HzoutStart, ZikuIsLookedForNextToTheProgramThenInTheDataDirectory) {
 }
 
 // An installed hzout: P/bin/hzout with ziku and ziku.ext in P/share/morvin/.
-TEST(HzoutStart, InstalledFontsComeFromTheDataDirectory) {
+TEST(JobSetup, InstalledFontsComeFromTheDataDirectory) {
     testing_support::TempDir prefix;
     const std::string bin = prefix.path() + "/bin/", data = prefix.path() + "/share/morvin/";
     std::filesystem::create_directories(bin);
@@ -187,7 +187,7 @@ TEST(HzoutStart, InstalledFontsComeFromTheDataDirectory) {
                                                                 bin + "ziku.ext", data + "ziku.ext"}));
 }
 
-TEST(HzoutStart, ZikuInTheCurrentDirectoryIsNotFoundFromElsewhere) {
+TEST(JobSetup, ZikuInTheCurrentDirectoryIsNotFoundFromElsewhere) {
     HzoutMachine m;  // ziku in the current directory
     m.platform.program = "/opt/elsewhere/hzout";
     EXPECT_EQ(m.run({}, "A"), 255);
@@ -196,7 +196,7 @@ TEST(HzoutStart, ZikuInTheCurrentDirectoryIsNotFoundFromElsewhere) {
 
 // --help, -h and --version, anywhere among the arguments: status 0, their
 // text on the console, nothing opened or printed.
-TEST(HzoutStart, HelpAndVersionEndWithZero) {
+TEST(JobSetup, HelpAndVersionEndWithZero) {
     const std::string help = "usage: hzout [options] <filename>\n" + option_help + common::more_help_text("hzout");
     const std::string version = std::string("hzout ") + common::version + "\n";
     const StartFailure cases[] = {
@@ -232,7 +232,7 @@ hzout::Settings settings(int lf, int ll, int ln, bool numbers = true, int ibm = 
     return s;
 }
 
-TEST(HzoutOptions, EachOptionSetsItsSetting) {
+TEST(JobSetup, EachOptionSetsItsSetting) {
     const OptionCase cases[] = {
         {{}, settings(4, 45, 27)},
         {{"/LF=8"}, settings(8, 45, 27)},

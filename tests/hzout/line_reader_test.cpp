@@ -25,7 +25,7 @@ struct ReadJob {
         return {result, column};
     }
 
-    hzout_testing::HzoutMachine machine;
+    hzout_test::HzoutMachine machine;
     std::unique_ptr<hzout::Job> job;
     int status = -1;
 };
@@ -45,7 +45,7 @@ std::string repeat(const std::string& s, int n) {
 constexpr int drawn = static_cast<int>(common::LineRead::line_ended);
 constexpr int marker = static_cast<int>(common::LineRead::page_break);
 
-TEST(HzoutReadLine, WhereLinesEnd) {
+TEST(LineReader, WhereLinesEnd) {
     const LineCase cases[] = {
         // line end and end of text
         {"empty text", "", {{drawn, 72}}},
@@ -89,7 +89,7 @@ TEST(HzoutReadLine, WhereLinesEnd) {
 }
 
 // A page-break marker leaves the bands as they were.
-TEST(HzoutReadLine, MarkerLeavesTheBandsAlone) {
+TEST(LineReader, MarkerLeavesTheBandsAlone) {
     ReadJob r("A\n\xA2\xA1..");
     ASSERT_EQ(r.status, 0);
     r.read();

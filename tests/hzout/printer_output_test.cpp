@@ -41,7 +41,7 @@ struct SendJob {
 
 // Both bands go out up to dot_column, each after an ESC L header of that
 // count and followed by CR LF; dot_column goes back to the margin.
-TEST(HzoutSendLine, BandsUpToTheLastColumn) {
+TEST(PrinterOutput, BandsUpToTheLastColumn) {
     struct Case {
         const char* name;
         int left_margin;
@@ -66,7 +66,7 @@ TEST(HzoutSendLine, BandsUpToTheLastColumn) {
     }
 }
 
-TEST(HzoutSendLine, LineSpacingCarriesOneEsc2PerIbmOption) {
+TEST(PrinterOutput, LineSpacingCarriesOneEsc2PerIbmOption) {
     const int counts[] = {0, 1, 2, 8, 9, 40};
     for (int k : counts) {
         SCOPED_TRACE(k);
@@ -79,7 +79,7 @@ TEST(HzoutSendLine, LineSpacingCarriesOneEsc2PerIbmOption) {
     }
 }
 
-TEST(HzoutSendLine, SmallCommands) {
+TEST(PrinterOutput, SmallCommands) {
     SendJob s(4, 45, 1);
     hzout::send_crlf(*s.job);
     hzout::form_feed(*s.job);

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "byte_compare.h"
-#include "job_model.h"
+#include "morvin24_test_support.h"
 #include "run_program.h"
 #include "synthetic_fonts.h"
 #include "temp_dir.h"

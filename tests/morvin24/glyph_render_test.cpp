@@ -8,7 +8,7 @@
 #include "gb2312.h"
 #include "ascii_width_table.h"
 #include "job.h"
-#include "job_model.h"
+#include "morvin24_test_support.h"
 #include "synthetic_fonts.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "build_config.h"
 #include "fake_platform.h"
 #include "job.h"
-#include "job_model.h"
+#include "morvin24_test_support.h"
 #include "job.h"
 #include "standard_options.h"
 #include "synthetic_fonts.h"

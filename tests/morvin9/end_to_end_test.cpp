@@ -12,7 +12,7 @@
 #include "gb2312.h"
 #include "make_ziku16.h"
 #include "run_program.h"
-#include "streams.h"
+#include "morvin9_test_support.h"
 #include "temp_dir.h"
 #include "terminal_job.h"
 

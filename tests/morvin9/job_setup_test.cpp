@@ -7,7 +7,7 @@
 #include "build_config.h"
 #include "make_ziku16.h"
 #include "standard_options.h"
-#include "streams.h"
+#include "morvin9_test_support.h"
 
 namespace morvin9_test {
 namespace {
@@ -208,7 +208,7 @@ TEST(JobSetup, SwitchOptions) {
 
 // --- The font directory ------------------------------------------------------
 
-TEST(FontDirectory, CurrentDirectoryFirst) {
+TEST(JobSetup, FontDirectoryCurrentDirectoryFirst) {
     testing_support::TempDir program_dir;
     testing_support::write_bytes(program_dir.file("ziku16"), std::string(237632, '\0'));
     Morvin9 m;
@@ -218,7 +218,7 @@ TEST(FontDirectory, CurrentDirectoryFirst) {
     EXPECT_BYTES(print_line(gb(658)) + feed(24) + form_feed + closing, m.platform.printer);
 }
 
-TEST(FontDirectory, ProgramDirectory) {
+TEST(JobSetup, FontDirectoryProgramDirectory) {
     testing_support::TempDir program_dir;
     testing_support::write_bytes(program_dir.file("ziku16"), testing_support::synthetic_ziku());
     testing_support::FakePlatform platform;
@@ -234,7 +234,7 @@ TEST(FontDirectory, ProgramDirectory) {
     EXPECT_EQ(platform.paths_asked, (std::vector<std::string>{"text", "ziku16", "ziku16", "ziku"}));
 }
 
-TEST(FontDirectory, PathSearchedForZikuWhenTheProgramPathIsUnknown) {
+TEST(JobSetup, FontDirectoryPathSearchedForZikuWhenTheProgramPathIsUnknown) {
     testing_support::TempDir only_ziku16, with_ziku;
     testing_support::write_bytes(only_ziku16.file("ziku16"), testing_support::synthetic_ziku());
     testing_support::write_bytes(with_ziku.file("ziku"), testing_support::synthetic_ziku());
@@ -258,7 +258,7 @@ TEST(FontDirectory, PathSearchedForZikuWhenTheProgramPathIsUnknown) {
                                                               with_ziku.path() + "/ziku16"}));
 }
 
-TEST(FontDirectory, NothingOnPath) {
+TEST(JobSetup, FontDirectoryNothingOnPath) {
     for (bool path_set : {false, true}) {
         SCOPED_TRACE(path_set ? "PATH without ziku" : "PATH not set");
         Morvin9 m;

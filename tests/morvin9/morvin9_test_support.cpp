@@ -1,4 +1,4 @@
-#include "streams.h"
+#include "morvin9_test_support.h"
 
 #include "ascii_font.h"
 

@@ -1,4 +1,4 @@
-#include "job_model.h"
+#include "morvin24_test_support.h"
 
 #include <memory>
 
