@@ -1,5 +1,6 @@
 #include "font_search.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "build_config.h"
@@ -33,6 +34,20 @@ bool holds_all(Platform& platform, const std::string& directory, std::initialize
     for (const char* name : names)
         if (!platform.files().file_readable(directory + name)) return false;
     return true;
+}
+
+std::vector<std::string> font_search_places(Platform& platform) {
+    std::vector<std::string> places{""};
+    auto add = [&places](const std::string& place) {
+        if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+    };
+    if (std::optional<std::string> own = program_directory(platform))
+        add(*own);
+    else
+        for (const std::string& directory : path_directories(platform)) add(directory);
+    const std::string data = installed_data_directory(platform);
+    if (!data.empty()) add(data);
+    return places;
 }
 
 std::optional<std::string> find_font_directory(Platform& platform, std::initializer_list<const char*> here,

@@ -38,7 +38,15 @@ std::vector<std::string> path_directories(Platform& platform);
 bool holds_all(Platform& platform, const std::string& directory, std::initializer_list<const char*> names);
 
 /*
- * The font directory of morvin24 and morvin9: the current directory when
+ * Every place a program may find its fonts in, in the order they are looked
+ * at: the current directory (""); the program's own directory, or, where
+ * the program's own path is unknown, each directory of PATH; last the
+ * installed data directory. No place comes twice.
+ */
+std::vector<std::string> font_search_places(Platform& platform);
+
+/*
+ * The font directory of morvin9: the current directory when
  * it holds the files here; otherwise the program's own directory, taken
  * without a test; where the program's own path is unknown, the first
  * directory of PATH that holds the files on_path. When no PATH directory

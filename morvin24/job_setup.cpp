@@ -64,28 +64,51 @@ std::string damaged(const std::string& font_path, const char* how, std::int64_t 
 }
 
 /*
+ * Sets path_buffer to the directory of the fonts. ziku24.1 and ziku24.2 are
+ * one pair, taken whole from the first place that holds both: the current
+ * directory, the program's own directory (or, where its path is unknown,
+ * the directories of PATH), the installed data directory. So a lone file
+ * never hides a whole pair further on. When no place holds both, the first
+ * place that holds ziku24.1 is taken and its missing partner is named;
+ * when none holds ziku24.1 either, the program's own directory is named,
+ * or, where that is unknown, "font file cannot be found!" is said.
+ */
+bool find_font_directory(Job& job) {
+    common::Platform& platform = job.platform;
+    const std::vector<std::string> places = common::font_search_places(platform);
+    for (const std::string& place : places) {
+        if (common::holds_all(platform, place, {first_font_name, second_font_name})) {
+            job.path_buffer = place;
+            return true;
+        }
+    }
+    for (const std::string& place : places) {
+        if (common::holds_all(platform, place, {first_font_name})) {
+            job.path_buffer = place;
+            return true;
+        }
+    }
+    std::optional<std::string> own = common::program_directory(platform);
+    if (!own) {
+        platform.console("font file cannot be found!");
+        return false;
+    }
+    job.path_buffer = *own;
+    return true;
+}
+
+/*
  * ziku24.1 is read into memory, its 4418 records and never more; ziku24.2
- * is held open, to be read when a character first needs it. When the font
- * directory has no ziku24.1, the installed data directory is tried last,
- * and both files then come from there; when neither has it, the message
- * names the font directory. Either file shorter than its records, or
- * longer than any font file, is refused with one message before anything
- * is printed: a short font would print blank glyphs, a huge one take
- * memory and time for nothing.
+ * is held open, to be read when a character first needs it. Either file
+ * shorter than its records, or longer than any font file, is refused with
+ * one message before anything is printed: a short font would print blank
+ * glyphs, a huge one take memory and time for nothing.
  */
 bool load_fonts(Job& job) {
     common::Platform& platform = job.platform;
     common::LoadResult first =
         common::load_whole_file(platform, in_directory(job.path_buffer, first_font_name), first_font_bytes,
                                 job.first_font);
-    if (first == common::LoadResult::cannot_open) {
-        const std::string data_directory = common::installed_data_directory(platform);
-        if (!data_directory.empty() && data_directory != job.path_buffer) {
-            first = common::load_whole_file(platform, in_directory(data_directory, first_font_name),
-                                            first_font_bytes, job.first_font);
-            if (first != common::LoadResult::cannot_open) job.path_buffer = data_directory;
-        }
-    }
     switch (first) {
     case common::LoadResult::loaded:
         break;
@@ -224,11 +247,7 @@ bool set_up_printing(Job& job) {
     job.more_text = true;
     job.page_number = 1;
 
-    std::optional<std::string> directory =
-        common::find_font_directory(job.platform, {first_font_name}, {first_font_name});
-    if (!directory) return false;
-    job.path_buffer = *directory;
-    if (!load_fonts(job)) return false;
+    if (!find_font_directory(job) || !load_fonts(job)) return false;
     job.wide_glyphs.use_font(job.platform, common::font_places(job.path_buffer,
                                                                common::installed_data_directory(job.platform),
                                                                common::extension_font24_name));

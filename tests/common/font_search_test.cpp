@@ -61,6 +61,19 @@ TEST(FontSearch, FontDirectoryOfMorvin24AndMorvin9) {
     }
 }
 
+TEST(FontSearch, PlacesInTheOrderLookedAt) {
+    testing_support::FakePlatform p;
+    p.program = "/usr/bin/morvin24";
+    p.environment_values["PATH"] = "/opt/bin";
+    EXPECT_EQ(common::font_search_places(p), (Places{"", "/usr/bin/", "/usr/share/morvin/"}));
+    p.program = "morvin24";
+    EXPECT_EQ(common::font_search_places(p), Places{""}) << "the program's directory is the current one";
+    p.program.reset();
+    p.environment_values["PATH"] = "/opt/bin:/usr/bin::/opt/bin";
+    EXPECT_EQ(common::font_search_places(p), (Places{"", "/opt/bin/", "/usr/bin/"})) << "PATH, no place twice";
+    EXPECT_TRUE(p.paths_asked.empty());
+}
+
 TEST(FontSearch, InstalledDataDirectoryBesideTheProgramsDirectory) {
     struct Case {
         std::optional<std::string> program;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "build_config.h"
+#include "byte_compare.h"
 #include "fake_platform.h"
 #include "job.h"
 #include "morvin24_test_support.h"
@@ -122,8 +123,11 @@ TEST(JobSetup, EveryRefusalPrintsOneMessageSendsNothingAndEndsWith255) {
          "In sufficient memory or font file not in directory "},
         {"no memory for ziku24.1", with_file({}), [](FakePlatform& p) { p.memory_limit = 1000; },
          "In sufficient memory or font file not in directory " + morvin24_test::synthetic_font_directory() + "/"},
-        {"ziku24.2 missing", with_file({}),
-         [](FakePlatform& p) { p.write_file("ziku24.1", testing_support::synthetic_ziku24_1()); },
+        {"ziku24.2 missing, and no whole pair anywhere", with_file({}),
+         [](FakePlatform& p) {
+             p.program = "/nonexistent/bin/morvin24";
+             p.write_file("ziku24.1", testing_support::synthetic_ziku24_1());
+         },
          "ziku24.2 is not available!"},
         // Fonts that would print blank glyphs, or take memory for nothing.
         {"empty ziku24.1", with_file({}), fonts_here("", full_second), "",
@@ -241,22 +245,22 @@ TEST(JobSetup, FontDirectorySearchOrder) {
         std::function<void(FakePlatform&)> tweak;
         std::vector<std::string> paths;
     } cases[] = {
-        {"ziku24.1 in the current directory: both fonts from there, whether or not the program's path is known",
+        {"the pair in the current directory: both fonts from there, whether or not the program's path is known",
          [](FakePlatform& p) {
              p.program.reset();
              p.write_file("ziku24.1", testing_support::synthetic_ziku24_1());
              p.write_file("ziku24.2", testing_support::synthetic_ziku24_2());
          },
-         {"text.txt", "ziku24.1", "ziku24.1", "ziku24.2"}},
-        {"otherwise the program's own directory, untested", [](FakePlatform&) {},
-         {"text.txt", "ziku24.1", fonts + "/ziku24.1", fonts + "/ziku24.2"}},
+         {"text.txt", "ziku24.1", "ziku24.2", "ziku24.1", "ziku24.2"}},
+        {"otherwise the program's own directory", [](FakePlatform&) {},
+         {"text.txt", "ziku24.1", fonts + "/ziku24.1", fonts + "/ziku24.2", fonts + "/ziku24.1", fonts + "/ziku24.2"}},
         {"without the program's path, PATH entry by entry, empty entries skipped",
          [&](FakePlatform& p) {
              p.program.reset();
              p.environment_values["PATH"] = "/nonexistent-a::/nonexistent-b/:" + fonts + ":/nonexistent-c";
          },
          {"text.txt", "ziku24.1", "/nonexistent-a/ziku24.1", "/nonexistent-b/ziku24.1", fonts + "/ziku24.1",
-          fonts + "/ziku24.1", fonts + "/ziku24.2"}},
+          fonts + "/ziku24.2", fonts + "/ziku24.1", fonts + "/ziku24.2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,7 +302,8 @@ TEST(JobSetup, InstalledDataDirectoryComesLast) {
         FakePlatform p;
         run_installed(p);
         EXPECT_EQ(p.paths_asked, (std::vector<std::string>{"text.txt", "ziku24.1", bin + "ziku24.1", data + "ziku24.1",
-                                                           data + "ziku24.2", data + "ziku24.ext"}));
+                                                           data + "ziku24.2", data + "ziku24.1", data + "ziku24.2",
+                                                           data + "ziku24.ext"}));
     }
     {
         SCOPED_TRACE("a moved prefix: the data directory moves with it");
@@ -312,6 +317,8 @@ TEST(JobSetup, InstalledDataDirectoryComesLast) {
         EXPECT_EQ(p.paths_asked, (std::vector<std::string>{"text.txt", "ziku24.1", moved + "/bin/ziku24.1",
                                                            moved + "/share/morvin/ziku24.1",
                                                            moved + "/share/morvin/ziku24.2",
+                                                           moved + "/share/morvin/ziku24.1",
+                                                           moved + "/share/morvin/ziku24.2",
                                                            moved + "/share/morvin/ziku24.ext"}));
         std::filesystem::rename(moved, prefix.path());
     }
@@ -321,15 +328,65 @@ TEST(JobSetup, InstalledDataDirectoryComesLast) {
         FakePlatform p;
         run_installed(p);
         EXPECT_EQ(p.paths_asked, (std::vector<std::string>{"text.txt", "ziku24.1", bin + "ziku24.1", bin + "ziku24.2",
-                                                           bin + "ziku24.ext", data + "ziku24.ext"}));
+                                                           bin + "ziku24.1", bin + "ziku24.2", bin + "ziku24.ext",
+                                                           data + "ziku24.ext"}));
     }
     {
         SCOPED_TRACE("the current directory before both");
         FakePlatform p;
         fonts_here(testing_support::synthetic_ziku24_1(), testing_support::synthetic_ziku24_2())(p);
         run_installed(p);
-        EXPECT_EQ(p.paths_asked, (std::vector<std::string>{"text.txt", "ziku24.1", "ziku24.1", "ziku24.2",
+        EXPECT_EQ(p.paths_asked, (std::vector<std::string>{"text.txt", "ziku24.1", "ziku24.2", "ziku24.1", "ziku24.2",
                                                            "ziku24.ext", data + "ziku24.ext"}));
+    }
+}
+
+/*
+ * ziku24.1 and ziku24.2 are one pair: both come from the first place that
+ * holds both. A lone file in the current directory, or in the program's own
+ * directory, does not hide a whole pair further on (a lone ziku24.1 once
+ * stopped the installed program with "ziku24.2 is not available!").
+ */
+TEST(JobSetup, FontPairComesWholeFromOnePlace) {
+    testing_support::TempDir prefix;
+    const std::string bin = prefix.path() + "/bin/", data = prefix.path() + "/share/morvin/";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(data);
+    // A stranger's fonts: blank glyphs, which would print differently.
+    const std::string blank_first(318096, '\0'), blank_second(216576, '\0');
+    const std::string text = "\xB0\xA1\xD8\xA1\n";  // one glyph of each file
+
+    auto print = [&](const std::function<void(FakePlatform&)>& tweak) {
+        FakePlatform p;
+        p.program = bin + "morvin24";
+        p.write_file("text.txt", text);
+        tweak(p);
+        EXPECT_EQ(morvin24::run(p, with_file({})), 0) << after_banner(p.console_text) << p.reports;
+        EXPECT_EQ(p.reports, "");
+        return p.printer;
+    };
+    auto put_pair = [](const std::string& directory) {
+        testing_support::write_bytes(directory + "ziku24.1", testing_support::synthetic_ziku24_1());
+        testing_support::write_bytes(directory + "ziku24.2", testing_support::synthetic_ziku24_2());
+    };
+
+    put_pair(data);
+    const std::string from_data = print([](FakePlatform&) {});
+    {
+        SCOPED_TRACE("a lone ziku24.1 in the current directory: the installed pair");
+        EXPECT_BYTES(from_data, print([&](FakePlatform& p) { p.write_file("ziku24.1", blank_first); }));
+    }
+    {
+        SCOPED_TRACE("a lone ziku24.2 in the program's directory: the installed pair");
+        EXPECT_BYTES(from_data,
+                     print([&](FakePlatform&) { testing_support::write_bytes(bin + "ziku24.2", blank_second); }));
+        std::filesystem::remove(bin + "ziku24.2");
+    }
+    {
+        SCOPED_TRACE("a lone ziku24.1 in the current directory: the pair in the program's directory");
+        put_pair(bin);
+        std::filesystem::remove_all(data);
+        EXPECT_BYTES(from_data, print([&](FakePlatform& p) { p.write_file("ziku24.1", blank_first); }));
     }
 }
 
