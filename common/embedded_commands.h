@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,5 +41,24 @@ inline constexpr std::string_view right_margin_word = "\xD3\xD2\xBF\xD5=";      
  * position back just after it.
  */
 bool read_command_text(TextStream& text, std::string& command_text);
+
+/*
+ * The embedded-command step, run by read_line right after it read a
+ * backslash: reads the command text and hands it to run, the program's
+ * run_embedded_command. When the text is too long, runs into the end of the
+ * text, or is no command, the reading position goes back to just after the
+ * backslash, which is then an ordinary character.
+ */
+template <class Run>
+CommandStep embedded_command_step(TextStream& text, Run run) {
+    const std::int64_t after_backslash = text.tell();
+    std::string command_text;
+    if (read_command_text(text, command_text)) {
+        const CommandStep step = run(std::string_view(command_text));
+        if (step != CommandStep::not_a_command) return step;
+    }
+    text.seek(after_backslash);
+    return CommandStep::not_a_command;
+}
 
 }  // namespace common

@@ -83,8 +83,6 @@ struct Settings {
 /// Everything one run works on. Lives for the whole run.
 struct Job {
     explicit Job(common::Platform& p) : platform(p), printer(p) {}
-    Job(const Job&) = delete;
-    Job& operator=(const Job&) = delete;
 
     common::Platform& platform;
     /// The one funnel for printer bytes; only printer_output.cpp writes to it.
@@ -119,20 +117,9 @@ extern const common::ProgramFrame<Job> frame;
 /// 255 for the usage text and every start-up failure.
 int run(common::Platform& platform, const std::vector<std::string>& args);
 
-/// Prints the option help on the console.
-void show_option_help(common::Platform& platform);
-
 /// Reads the options args[1] .. args[size-2] into job.settings. False after
 /// the message that names the first argument that is no option.
 bool read_options(Job& job, const std::vector<std::string>& args);
-
-/// Refuses, with one line on standard error, settings that cannot be
-/// printed with; then judges the "/enc=" option.
-bool check_settings(Job& job);
-
-/// With the text open: the band buffers and the font. False after the one
-/// message.
-bool set_up_printing(Job& job);
 
 // --- page_loop.cpp ----------------------------------------------------------
 

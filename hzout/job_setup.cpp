@@ -75,8 +75,6 @@ std::string bounds_broken(const Settings& settings) {
 
 }  // namespace
 
-void show_option_help(common::Platform& platform) { common::show_option_help(platform, texts); }
-
 /*
  * Each argument is tested against the options in turn and the first match
  * wins: hzout's own rule, not the pass per option of the other two
@@ -111,6 +109,8 @@ bool read_options(Job& job, const std::vector<std::string>& args) {
     }
     return true;
 }
+
+namespace {
 
 /*
  * The bounds a job can print with: a margin of no negative width, at least
@@ -175,6 +175,8 @@ bool set_up_printing(Job& job) {
     }
     return true;
 }
+
+}  // namespace
 
 const common::ProgramFrame<Job> frame = {texts, read_options, check_settings, set_up_printing, page_loop};
 

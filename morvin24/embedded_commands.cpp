@@ -107,22 +107,9 @@ common::CommandStep run_embedded_command(Job& job, std::string_view command_text
 
 }  // namespace
 
-/*
- * The command text runs to the next backslash. With more than 23 bytes
- * before it, or the end of the text first, or a text that is no command,
- * the opening backslash is an ordinary character: the reading position goes
- * back to just after it.
- */
 common::CommandStep run_embedded_command_step(Job& job) {
-    common::TextStream& in = *job.input_file;
-    const std::int64_t saved = in.tell();
-    std::string command_text;
-    if (common::read_command_text(in, command_text)) {
-        const common::CommandStep step = run_embedded_command(job, command_text);
-        if (step != common::CommandStep::not_a_command) return step;
-    }
-    in.seek(saved);
-    return common::CommandStep::not_a_command;
+    return common::embedded_command_step(*job.input_file,
+                                         [&job](std::string_view text) { return run_embedded_command(job, text); });
 }
 
 }  // namespace morvin24

@@ -135,8 +135,6 @@ struct Settings {
 /// Everything one run holds.
 struct Job {
     explicit Job(common::Platform& platform_in) : platform(platform_in), printer(platform_in) {}
-    Job(const Job&) = delete;
-    Job& operator=(const Job&) = delete;
 
     common::Platform& platform;
     /// The one funnel for printer bytes; only printer_output.cpp writes to it.
@@ -185,22 +183,10 @@ extern const common::ProgramFrame<Job> frame;
 /// (one message, nothing sent to the printer) and a stop by Esc.
 int run(common::Platform& platform, const std::vector<std::string>& args);
 
-/// Prints the nine lines of option help.
-void show_option_help(common::Platform& platform);
-
 /// Reads the options (every argument but the first and the last) into
 /// job.settings. Returns false after printing the one message that ends
 /// the start.
 bool read_options(Job& job, const std::vector<std::string>& args);
-
-/// Refuses, with one message, settings that would leave a line no room, a
-/// page no line, or ask for a backward feed.
-bool check_settings(Job& job);
-
-/// The print state from the settings, then the fonts: ziku24.1 into memory,
-/// ziku24.2 held open. False after the one message when a font is missing
-/// or damaged.
-bool set_up_printing(Job& job);
 
 /// Sets left_margin_dots and line_width_dots from the margins, the paper
 /// width and the current char_size.

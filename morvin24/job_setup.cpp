@@ -31,6 +31,8 @@ constexpr common::ProgramTexts texts = {
     "/ni\ttreat imbeaded commands printables\n",
 };
 
+void show_option_help(common::Platform& platform) { common::show_option_help(platform, texts); }
+
 enum class NumberOption { absent, claimed, refused };
 
 /*
@@ -155,8 +157,6 @@ bool leaves_room(int paper_width, int left_margin, int right_margin) {
            std::int64_t{paper_width} - left_margin - right_margin >= min_text_cells;
 }
 
-void show_option_help(common::Platform& platform) { common::show_option_help(platform, texts); }
-
 /*
  * One pass over the arguments per option, in a fixed order; the first
  * argument that matches claims the option, and a second one of the same
@@ -201,6 +201,8 @@ bool read_options(Job& job, const std::vector<std::string>& args) {
     }
     return true;
 }
+
+namespace {
 
 /*
  * Every setting that would leave a line no room, a page no line, or ask
@@ -253,6 +255,8 @@ bool set_up_printing(Job& job) {
                                                                common::extension_font24_name));
     return true;
 }
+
+}  // namespace
 
 const common::ProgramFrame<Job> frame = {texts, read_options, check_settings, set_up_printing, page_loop};
 

@@ -73,21 +73,8 @@ common::CommandStep run_embedded_command(std::string_view command_text) {
 
 }  // namespace
 
-/*
- * The command text runs to the next backslash. Anything else (no closing
- * backslash within 24 bytes, or a text that is no command) is read again
- * from just after the backslash, which prints as a character.
- */
 common::CommandStep run_embedded_command_step(Job& job) {
-    common::TextStream& input = *job.input_file;
-    const std::int64_t after_backslash = input.tell();
-    std::string command_text;
-    if (common::read_command_text(input, command_text)) {
-        const common::CommandStep step = run_embedded_command(command_text);
-        if (step != common::CommandStep::not_a_command) return step;
-    }
-    input.seek(after_backslash);
-    return common::CommandStep::not_a_command;
+    return common::embedded_command_step(*job.input_file, run_embedded_command);
 }
 
 }  // namespace morvin9

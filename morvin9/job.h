@@ -89,18 +89,9 @@ struct Settings {
     common::Encoding encoding = common::Encoding::automatic;  ///< how the text's bytes are read
 };
 
-/// The settings turned into dots and lines.
-struct Layout {
-    int line_width_dots = 0;   ///< width of the printed text, dot columns
-    int left_margin_dots = 0;  ///< blank columns sent before each band
-    int lines_per_page = 0;    ///< print lines on a page
-};
-
 /// Everything one run holds, set up at start and kept until the end.
 struct Job {
     explicit Job(common::Platform& p) : platform(p), printer(p) {}
-    Job(const Job&) = delete;
-    Job& operator=(const Job&) = delete;
 
     common::Platform& platform;
     /// The one funnel for printer bytes; only printer_output.cpp writes to it.
@@ -139,25 +130,10 @@ extern const common::ProgramFrame<Job> frame;
 /// and a stop by Esc.
 int run(common::Platform& platform, const std::vector<std::string>& args);
 
-/// Prints the option help.
-void show_option_help(common::Platform& platform);
-
 /// The options of args[1] to args[size - 2] applied to job.settings.
 /// Returns true when all were understood; otherwise it has printed the
 /// message.
 bool read_options(Job& job, const std::vector<std::string>& args);
-
-/// Refuses settings the printing cannot honour: prints one message and
-/// returns false.
-bool check_settings(Job& job);
-
-/// With the text open: the font directory, ziku16 (made from ziku when it
-/// is missing, which ends the run), the settings in dots and lines, and the
-/// band buffers. False after the one message.
-bool set_up_printing(Job& job);
-
-/// The settings in dots and lines (no range checks).
-Layout convert_to_dots(const Settings& settings);
 
 // --- page_loop.cpp ----------------------------------------------------------
 

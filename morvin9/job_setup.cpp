@@ -54,6 +54,8 @@ constexpr common::ProgramTexts texts = {
     "/ni\ttreat imbeaded commands printables\n",
 };
 
+void show_option_help(common::Platform& platform) { common::show_option_help(platform, texts); }
+
 constexpr int int16_min = -32768;
 constexpr int int16_max = 32767;
 
@@ -88,6 +90,27 @@ std::optional<std::string> cache_directory(common::Platform& platform) {
     if (home && !home->empty() && home->front() == common::directory_separator)
         return as_prefix(*home) + ".cache/morvin/";
     return std::nullopt;
+}
+
+/// The settings turned into dots and lines.
+struct Layout {
+    int line_width_dots = 0;   ///< width of the printed text, dot columns
+    int left_margin_dots = 0;  ///< blank columns sent before each band
+    int lines_per_page = 0;    ///< print lines on a page
+};
+
+/*
+ * The settings in dots and lines, with no range checks. The line
+ * separation must already lie in 0 to 8 (check_settings tests it first),
+ * so the divisor is at least 2.
+ */
+Layout convert_to_dots(const Settings& settings) {
+    int dpi = dots_per_inch(settings.density);
+    Layout layout;
+    layout.line_width_dots = settings.text_width * dpi / 10;
+    layout.lines_per_page = settings.page_length / (settings.line_separation + 2);
+    layout.left_margin_dots = settings.left_margin * (dpi / 10);
+    return layout;
 }
 
 common::LoadResult load_ziku16(Job& job, const std::string& directory) {
@@ -181,8 +204,6 @@ int dots_per_inch(Density density) { return density_rows[static_cast<int>(densit
 
 std::uint8_t graphics_mode(Density density) { return density_rows[static_cast<int>(density)].graphics_mode; }
 
-void show_option_help(common::Platform& platform) { common::show_option_help(platform, texts); }
-
 /*
  * Each option has a scan of its own, in a fixed order, and each scan takes
  * the first argument that matches; a second argument of the same kind is
@@ -233,18 +254,7 @@ bool read_options(Job& job, const std::vector<std::string>& args) {
     return true;
 }
 
-/*
- * The line separation must already lie in 0 to 8 (check_settings tests it
- * first), so the divisor is at least 2.
- */
-Layout convert_to_dots(const Settings& settings) {
-    int dpi = dots_per_inch(settings.density);
-    Layout layout;
-    layout.line_width_dots = settings.text_width * dpi / 10;
-    layout.lines_per_page = settings.page_length / (settings.line_separation + 2);
-    layout.left_margin_dots = settings.left_margin * (dpi / 10);
-    return layout;
-}
+namespace {
 
 /*
  * What the printing needs: margins of 0 or more, room for at least one
@@ -294,6 +304,8 @@ bool set_up_printing(Job& job) {
                                                                common::extension_font16_name));
     return load_font(job) && prepare_line(job);
 }
+
+}  // namespace
 
 const common::ProgramFrame<Job> frame = {texts, read_options, check_settings, set_up_printing, page_loop};
 
