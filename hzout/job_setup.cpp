@@ -8,7 +8,7 @@
 #include "font_search.h"
 #include "gb2312.h"
 #include "job.h"
-#include "options.h"
+#include "option_scan.h"
 
 namespace hzout {
 
@@ -32,12 +32,18 @@ constexpr const char* font_short_text = " is damaged: shorter than 237632 bytes"
 constexpr const char* font_long_text = " is damaged: longer than ";
 constexpr const char* no_memory_text = "not enough memory for the line buffers";
 
-/// Value of an "=" option: the number after the 4-character prefix, held
-/// within the range of int so that check_settings sees how far out it is.
-int option_value(const std::string& arg) {
-    common::DecimalValue v = common::read_decimal(std::string_view(arg).substr(4));
-    return static_cast<int>(std::clamp<std::int64_t>(v.value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+/*
+ * Sets setting to the number after the 4-character prefix of an "="
+ * option, held within the range of int so that check_settings sees how far
+ * out it is; a bare prefix leaves the setting as it is. A value not taken
+ * as written is said on standard error; the bounds then refuse a value they
+ * cannot print with.
+ */
+void take_value(common::Platform& platform, const std::string& arg, int& setting) {
+    constexpr std::int64_t low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+    const std::optional<common::DecimalValue> value = common::value_after(arg, std::string_view(arg).substr(0, 4));
+    if (value) setting = static_cast<int>(std::clamp<std::int64_t>(value->value, low, high));
+    common::say_value_used(platform, arg, value, low, high, setting);
 }
 
 /*
@@ -87,7 +93,6 @@ bool read_options(Job& job, const std::vector<std::string>& args) {
     Settings& settings = job.settings;
     for (std::size_t i = 1; i + 1 < args.size(); ++i) {
         const std::string& arg = args[i];
-        bool has_value = arg.size() > 4;
         if (arg == "/24") {
             settings.page_length = short_page_length;
         } else if (common::equals_ignoring_case(arg, "/ibm")) {
@@ -95,11 +100,11 @@ bool read_options(Job& job, const std::vector<std::string>& args) {
         } else if (common::equals_ignoring_case(arg, "/np")) {
             settings.page_numbering = false;
         } else if (common::starts_with_ignoring_case(arg, "/lf=")) {
-            if (has_value) settings.left_margin = option_value(arg);
+            take_value(job.platform, arg, settings.left_margin);
         } else if (common::starts_with_ignoring_case(arg, "/ln=")) {
-            if (has_value) settings.page_length = option_value(arg);
+            take_value(job.platform, arg, settings.page_length);
         } else if (common::starts_with_ignoring_case(arg, "/ll=")) {
-            if (has_value) settings.line_length = option_value(arg);
+            take_value(job.platform, arg, settings.line_length);
         } else if (common::starts_with_ignoring_case(arg, common::encoding_option)) {
             settings.encoding_argument = arg;
         } else {

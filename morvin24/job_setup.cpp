@@ -37,22 +37,23 @@ enum class NumberOption { absent, claimed, refused };
 
 /*
  * Claims the first argument that starts with prefix (letters in either
- * case) and hands the number after it to apply. Nothing after the prefix
- * leaves the setting as it is. A number that does not fit in 16 bits is
- * refused with its own message rather than cut down to its low bits.
+ * case) and sets setting to the number after it, when that lies in low to
+ * high; otherwise, and when nothing follows the prefix, the setting stays
+ * as it is. A value not taken as written is said on standard error. A
+ * number that does not fit in 16 bits is refused with its own message
+ * rather than cut down to its low bits.
  */
-template <typename Apply>
 NumberOption number_option(common::OptionScan& scan, common::Platform& platform, std::string_view prefix,
-                           Apply apply) {
+                           int& setting, int low = -32768, int high = 32767) {
     const std::string* arg = scan.claim_prefix(prefix);
     if (!arg) return NumberOption::absent;
-    std::optional<common::DecimalValue> number = common::value_after(*arg, prefix);
-    if (!number) return NumberOption::claimed;
-    if (!number->fits_16_bits) {
+    const std::optional<common::DecimalValue> number = common::value_after(*arg, prefix);
+    if (number && !number->fits_16_bits) {
         platform.report("option value out of range (-32768 to 32767): " + *arg);
         return NumberOption::refused;
     }
-    apply(static_cast<int>(number->value));
+    if (number && number->value >= low && number->value <= high) setting = static_cast<int>(number->value);
+    common::say_value_used(platform, *arg, number, low, high, setting);
     return NumberOption::claimed;
 }
 
@@ -171,13 +172,10 @@ bool read_options(Job& job, const std::vector<std::string>& args) {
 
     if (scan.claim_word("/np")) s.page_numbering = false;
     if (scan.claim_word("/ni")) s.embedded_commands = false;
-    if (number_option(scan, platform, "/lf=", [&](int n) { s.left_margin = n; }) == NumberOption::refused)
+    if (number_option(scan, platform, "/lf=", s.left_margin) == NumberOption::refused) return false;
+    if (number_option(scan, platform, "/w=", s.paper_width, 1, largest_paper_width) == NumberOption::refused)
         return false;
-    auto set_width = [&](int n) {
-        if (n >= 1 && n <= largest_paper_width) s.paper_width = n;
-    };
-    if (number_option(scan, platform, "/w=", set_width) == NumberOption::refused) return false;
-    switch (number_option(scan, platform, "/r=", [&](int n) { s.right_margin = n; })) {
+    switch (number_option(scan, platform, "/r=", s.right_margin)) {
         case NumberOption::refused:
             return false;
         case NumberOption::claimed:
@@ -189,10 +187,8 @@ bool read_options(Job& job, const std::vector<std::string>& args) {
         case NumberOption::absent:
             break;
     }
-    if (number_option(scan, platform, "/ln=", [&](int n) { s.page_length = n; }) == NumberOption::refused)
-        return false;
-    if (number_option(scan, platform, "/ls=", [&](int n) { s.line_separation = n; }) == NumberOption::refused)
-        return false;
+    if (number_option(scan, platform, "/ln=", s.page_length) == NumberOption::refused) return false;
+    if (number_option(scan, platform, "/ls=", s.line_separation) == NumberOption::refused) return false;
     if (!common::read_encoding_option(scan.claim_prefix(common::encoding_option), platform, s.encoding)) return false;
     if (scan.unclaimed() > 0) {
         show_option_help(platform);

@@ -62,15 +62,24 @@ constexpr int int16_max = 32767;
 void say(common::Platform& platform, std::string_view text) { platform.console(text); }
 
 /*
- * The number of an "=" option, when text follows its prefix. A number
- * beyond 16 bits is held at the end of the range it passed, so it is
- * refused by the range checks instead of wrapping round to a value that
- * would pass them.
+ * Claims the "=" option of the prefix and sets setting to its number, when
+ * that lies in low to high; nothing after the prefix leaves the setting as
+ * it is. A number beyond 16 bits is held at the end of the range it passed,
+ * so it is refused by the range checks instead of wrapping round to a value
+ * that would pass them. A value not taken as written is said on standard
+ * error. Returns whether the option was there.
  */
-std::optional<int> value_of(const std::string& argument, std::string_view prefix) {
-    std::optional<common::DecimalValue> number = common::value_after(argument, prefix);
-    if (!number) return std::nullopt;
-    return static_cast<int>(std::clamp<std::int64_t>(number->value, int16_min, int16_max));
+bool number_option(common::OptionScan& scan, common::Platform& platform, std::string_view prefix, int& setting,
+                   int low = int16_min, int high = int16_max) {
+    const std::string* arg = scan.claim_prefix(prefix);
+    if (!arg) return false;
+    const std::optional<common::DecimalValue> number = common::value_after(*arg, prefix);
+    if (number) {
+        const int value = static_cast<int>(std::clamp<std::int64_t>(number->value, int16_min, int16_max));
+        if (value >= low && value <= high) setting = value;
+    }
+    common::say_value_used(platform, *arg, number, low, high, setting);
+    return true;
 }
 
 /*
@@ -215,31 +224,19 @@ bool read_options(Job& job, const std::vector<std::string>& args) {
     common::Platform& platform = job.platform;
     Settings& settings = job.settings;
     common::OptionScan scan(args);
-    std::optional<int> value;
 
     if (scan.claim_word("/q")) settings.print_mode = PrintMode::double_strike;
     if (scan.claim_word("/np")) settings.page_numbering = false;
     if (scan.claim_word("/ni")) settings.embedded_commands = false;
-    if (const std::string* arg = scan.claim_prefix("/lf=")) {
-        if ((value = value_of(*arg, "/lf="))) settings.left_margin = *value;
+    number_option(scan, platform, "/lf=", settings.left_margin);
+    number_option(scan, platform, "/w=", settings.paper_width, 1, max_paper_width);
+    if (number_option(scan, platform, "/r=", settings.right_margin) &&
+        settings.paper_width - settings.left_margin - settings.right_margin <= 0) {
+        say(platform, "left margin + right margin exceed paper width\n");
+        return false;
     }
-    if (const std::string* arg = scan.claim_prefix("/w=")) {
-        value = value_of(*arg, "/w=");
-        if (value && *value >= 1 && *value <= max_paper_width) settings.paper_width = *value;
-    }
-    if (const std::string* arg = scan.claim_prefix("/r=")) {
-        if ((value = value_of(*arg, "/r="))) settings.right_margin = *value;
-        if (settings.paper_width - settings.left_margin - settings.right_margin <= 0) {
-            say(platform, "left margin + right margin exceed paper width\n");
-            return false;
-        }
-    }
-    if (const std::string* arg = scan.claim_prefix("/ln=")) {
-        if ((value = value_of(*arg, "/ln="))) settings.page_length = *value;
-    }
-    if (const std::string* arg = scan.claim_prefix("/ls=")) {
-        if ((value = value_of(*arg, "/ls="))) settings.line_separation = *value;
-    }
+    number_option(scan, platform, "/ln=", settings.page_length);
+    number_option(scan, platform, "/ls=", settings.line_separation);
     for (Density d : {Density::dpi60, Density::dpi72, Density::dpi80, Density::dpi90})
         if (scan.claim_exact(density_rows[static_cast<int>(d)].option)) settings.density = d;
     if (!common::read_encoding_option(scan.claim_prefix(common::encoding_option), platform, settings.encoding))

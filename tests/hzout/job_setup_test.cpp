@@ -48,8 +48,10 @@ TEST(JobSetup, EveryFailurePrintsItsMessageAndSendsNothing) {
         {"band buffers beyond 16 bits", {"/lf=1800", "/ll=21", "text.txt"}, "",
          "left margin and line length together must not exceed 1820 characters\n"},
         {"margin far beyond 16 bits", {"/lf=99999999999999", "text.txt"}, "",
+         "/lf=99999999999999: out of range (-2147483648 to 2147483647), so 2147483647 is used\n"
          "left margin and line length together must not exceed 1820 characters\n"},
         {"margin far below 16 bits", {"/lf=-99999999999999", "text.txt"}, "",
+         "/lf=-99999999999999: out of range (-2147483648 to 2147483647), so -2147483648 is used\n"
          "left margin (/lf=n) must not be negative\n"},
         {"an unknown option before a bad bound", {"/x", "/lf=-1", "text.txt"}, "option /x does not exist"},
     };
@@ -265,6 +267,32 @@ TEST(JobSetup, EachOptionSetsItsSetting) {
         EXPECT_EQ(s.page_length, c.expected.page_length);
         EXPECT_EQ(s.page_numbering, c.expected.page_numbering);
         EXPECT_EQ(s.ibm_mode_commands, c.expected.ibm_mode_commands);
+    }
+}
+
+// A value that is not taken as written gets one line on standard error,
+// naming the option and the value used; the setting behaves as it always
+// did.
+TEST(JobSetup, ValuesNotTakenAsWrittenAreSaid) {
+    const struct {
+        std::vector<std::string> options;
+        std::string reports;
+    } cases[] = {
+        {{"/lf=2", "/ll=30", "/ln=40"}, ""},
+        {{"/lf=abc"}, "/lf=abc: not a number, so 0 is used\n"},
+        {{"/ll=30abc"}, "/ll=30abc: not a number, so 30 is used\n"},
+        {{"/lf=", "/ln=x"}, "/lf=: no number, so 4 is used\n/ln=x: not a number, so 0 is used\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        testing_support::FakePlatform p;
+        hzout::Job job(p);
+        std::vector<std::string> args{"hzout"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("text.txt");
+        EXPECT_TRUE(hzout::read_options(job, args));
+        EXPECT_EQ(p.console_text, "");
+        EXPECT_EQ(p.reports, c.reports);
     }
 }
 

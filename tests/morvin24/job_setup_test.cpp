@@ -390,4 +390,32 @@ TEST(JobSetup, FontPairComesWholeFromOnePlace) {
     }
 }
 
+/*
+ * A value that is not taken as written gets one line on standard error,
+ * naming the option and the value used; the setting behaves as it always
+ * did, and the program's own console texts stay as they are.
+ */
+TEST(JobSetup, ValuesNotTakenAsWrittenAreSaid) {
+    const struct {
+        std::vector<std::string> options;
+        std::string reports;
+    } cases[] = {
+        {{"/w=100", "/lf=6", "/ls=0"}, ""},
+        {{"/w=200"}, "/w=200: out of range (1 to 132), so 80 is used\n"},
+        {{"/w=0"}, "/w=0: out of range (1 to 132), so 80 is used\n"},
+        {{"/w=abc"}, "/w=abc: not a number, so 80 is used\n"},
+        {{"/lf=abc"}, "/lf=abc: not a number, so 0 is used\n"},
+        {{"/lf=7x"}, "/lf=7x: not a number, so 7 is used\n"},
+        {{"/ls="}, "/ls=: no number, so 2 is used\n"},
+        {{"/ls=", "/W=9x0"}, "/W=9x0: not a number, so 9 is used\n/ls=: no number, so 2 is used\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        auto p = machine();
+        EXPECT_EQ(morvin24::run(*p, with_file(c.options)), 0);
+        EXPECT_EQ(after_banner(p->console_text), "");
+        EXPECT_EQ(p->reports, c.reports);
+    }
+}
+
 }  // namespace

@@ -55,9 +55,11 @@ TEST(JobSetup, RefusedStarts) {
         {"/r=75 leaves no text width", {"/r=75", "text"}, margins_exceed},
         {"/lf=40 /r=40", {"/lf=40", "/r=40", "text"}, margins_exceed},
         {"the margin check comes before the option test", {"/zz", "/r=80", "text"}, margins_exceed},
-        {"a bare /r= checks the margins too", {"/lf=78", "/r=", "text"}, margins_exceed},
+        {"a bare /r= checks the margins too", {"/lf=78", "/r=", "text"}, margins_exceed,
+         "/r=: no number, so 2 is used\n"},
         {"no text width without /r=", {"/lf=78", "text"}, margins_exceed},
-        {"a huge left margin is not wrapped round", {"/lf=65536", "text"}, margins_exceed},
+        {"a huge left margin is not wrapped round", {"/lf=65536", "text"}, margins_exceed,
+         "/lf=65536: out of range (-32768 to 32767), so 32767 is used\n"},
         {"negative left margin", {"/lf=-1", "text"}, "", "margins must not be negative\n"},
         {"negative right margin", {"/r=-3", "text"}, "", "margins must not be negative\n"},
         {"a line narrower than one character", {"/lf=40", "/r=39", "text"}, "",
@@ -189,6 +191,31 @@ TEST(JobSetup, OptionsSettleTheLayout) {
         EXPECT_EQ(job->band_size, static_cast<std::size_t>(c.line_width_dots + 18));
         EXPECT_EQ(job->dot_column, 0);
         EXPECT_TRUE(job->more_text);
+    }
+}
+
+// A value that is not taken as written gets one line on standard error,
+// naming the option and the value used; the setting behaves as it always
+// did.
+TEST(JobSetup, ValuesNotTakenAsWrittenAreSaid) {
+    const struct {
+        std::vector<std::string> options;
+        std::string reports;
+    } cases[] = {
+        {{"/w=100", "/lf=6", "/ls=0"}, ""},
+        {{"/w=133"}, "/w=133: out of range (1 to 132), so 80 is used\n"},
+        {{"/w=65537"}, "/w=65537: out of range (1 to 132), so 80 is used\n"},
+        {{"/w=abc"}, "/w=abc: not a number, so 80 is used\n"},
+        {{"/lf= +7x"}, "/lf= +7x: not a number, so 7 is used\n"},
+        {{"/ln=99999"}, "/ln=99999: out of range (-32768 to 32767), so 32767 is used\n"},
+        {{"/ls=", "/r=x"}, "/r=x: not a number, so 0 is used\n/ls=: no number, so 1 is used\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        Morvin9 m;
+        EXPECT_EQ(m.print("A", c.options), 0);
+        EXPECT_EQ(m.messages(), "");
+        EXPECT_EQ(m.platform.reports, c.reports);
     }
 }
 
