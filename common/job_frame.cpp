@@ -54,4 +54,12 @@ int end_of_job(Platform& platform, const std::string& text_file, TextStream& tex
     return status;
 }
 
+void say_where_printed(Platform& platform, const PrinterPort& printer) {
+    if (printer.bytes_sent() == 0 || platform.printer_failed()) return;
+    const std::string file = platform.default_printer_file();
+    if (file.empty()) return;
+    const int pages = printer.form_feeds();
+    platform.report("printed " + std::to_string(pages) + (pages == 1 ? " page" : " pages") + " to " + file);
+}
+
 }  // namespace common

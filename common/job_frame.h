@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "printer_port.h"
 #include "text_decoding.h"
 #include "wide_glyphs.h"
 
@@ -86,6 +87,12 @@ std::unique_ptr<TextStream> open_text_file(Platform& platform, const std::string
 int end_of_job(Platform& platform, const std::string& text_file, TextStream& text, const WideGlyphs& glyphs,
                Encoding encoding, int status);
 
+/// When the user chose no destination for the printer stream (PRN not
+/// set), one line on standard error that says where it went: "printed 3
+/// pages to letter.prn". Nothing when nothing was sent, or the printer
+/// failed, which the platform reports itself.
+void say_where_printed(Platform& platform, const PrinterPort& printer);
+
 /// The start of a run, up to the page loop: the job ready for it; or null,
 /// with status set to what the run ends with (success_status after --help
 /// or --version, failure_status after the message of a refused start).
@@ -118,7 +125,9 @@ int run_job(const ProgramFrame<Job>& program, Platform& platform, const std::vec
     if (!job) return status;
     status = program.page_loop(*job);
     job->printer.flush();
-    return end_of_job(platform, args.back(), *job->input_file, job->wide_glyphs, job->settings.encoding, status);
+    status = end_of_job(platform, args.back(), *job->input_file, job->wide_glyphs, job->settings.encoding, status);
+    say_where_printed(platform, job->printer);
+    return status;
 }
 
 }  // namespace common

@@ -179,6 +179,12 @@ public:
     /// True once the printer destination could not be opened or written.
     /// Page loops may stop early on it; finish() reports it either way.
     virtual bool printer_failed() = 0;
+    /// The file the printer stream goes to because the user chose no
+    /// destination (PRN not set, or empty): "letter.prn". Empty when a
+    /// destination was chosen, or where the stream's place is no one's
+    /// choice (a print filter). Only then does a job say where its stream
+    /// went.
+    virtual std::string default_printer_file() { return ""; }
 
     // --- Keyboard ------------------------------------------------------
     /// True when a key is waiting. Never when standard input is no

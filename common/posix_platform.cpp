@@ -29,6 +29,10 @@ void PosixPlatform::printer_write(const std::uint8_t* data, std::size_t count) {
 
 bool PosixPlatform::printer_failed() { return printer_ && printer_->failed(); }
 
+std::string PosixPlatform::default_printer_file() {
+    return environment("PRN").value_or("").empty() ? default_printer_name(text_file_) : "";
+}
+
 bool PosixPlatform::key_waiting() { return keyboard_.key_waiting(); }
 
 int PosixPlatform::read_key() { return keyboard_.read_key(); }

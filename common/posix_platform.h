@@ -20,6 +20,7 @@ public:
 
     void printer_write(const std::uint8_t* data, std::size_t count) override;
     bool printer_failed() override;
+    std::string default_printer_file() override;
     bool key_waiting() override;
     int read_key() override;
     void console(std::string_view text) override;

@@ -75,7 +75,10 @@ public:
     /// spacing in force.
     void crlf() { command({0x0D, 0x0A}); }
     /// FF: the paper on to the next top of form.
-    void form_feed() { put(0x0C); }
+    void form_feed() {
+        put(0x0C);
+        ++form_feeds_;
+    }
     /// ESC @: the printer back to its power-on settings.
     void initialize() { command({esc, '@'}); }
     /// ESC C n: the form length of n lines of the line spacing in force.
@@ -86,8 +89,13 @@ public:
     /// Hands what is buffered to the platform.
     void flush() {
         if (used_ > 0) platform_.printer_write(buffer_, used_);
+        sent_ += used_;
         used_ = 0;
     }
+    /// Bytes sent so far, buffered ones included.
+    std::size_t bytes_sent() const { return sent_ + used_; }
+    /// Pages ejected so far: the form feeds sent.
+    int form_feeds() const { return form_feeds_; }
     /// True once the printer destination failed; nothing more gets through.
     bool failed() { return platform_.printer_failed(); }
 
@@ -98,6 +106,8 @@ private:
 
     Platform& platform_;
     std::size_t used_ = 0;
+    std::size_t sent_ = 0;
+    int form_feeds_ = 0;
     std::uint8_t buffer_[buffer_size];
 };
 

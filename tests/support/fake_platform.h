@@ -40,6 +40,8 @@ public:
     /// The program's own path; nothing stands for a system that cannot tell it.
     std::optional<std::string> program = "/opt/morvin/bin/program";
     bool printer_broken = false;    ///< the printer fails from its first byte
+    /// What default_printer_file() gives: empty, as when PRN is set.
+    std::string default_printer;
     std::size_t memory_limit = static_cast<std::size_t>(-1);  ///< largest block allocate() gives
     std::string standard_input;     ///< what "-" reads, as a streamed source
     /// Files (as the program names them) whose reads fail from this offset
@@ -66,6 +68,7 @@ public:
 
     void printer_write(const std::uint8_t* data, std::size_t count) override;
     bool printer_failed() override { return printer_broken; }
+    std::string default_printer_file() override { return default_printer; }
     bool key_waiting() override;
     int read_key() override;
     void console(std::string_view text) override { console_text.append(text); }
