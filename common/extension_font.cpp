@@ -32,7 +32,7 @@ ExtensionFont::ExtensionFont(Platform& platform, std::vector<std::string> paths,
 bool ExtensionFont::open() {
     tried_ = true;
     for (const std::string& path : paths_) {
-        file_ = platform_.open_binary(path);
+        file_ = platform_.files().open_binary(path);
         if (file_) {
             path_ = path;
             break;

@@ -2,7 +2,7 @@
 //
 // Everything that reaches outside the program -- the printer, the keyboard,
 // the console, files, the environment, the program's own location -- goes
-// through one Platform. The real one (posix_platform.cpp) talks to Linux; the
+// through one Platform; its files through the Files it holds. The real one (posix_platform.cpp) talks to Linux; the
 // tests use an in-memory double that captures the printer stream, plays back
 // scripted keys and logs every path it is asked about.
 //
@@ -130,6 +130,43 @@ public:
     virtual bool close() = 0;
 };
 
+/// The files of the machine: the text to print, the fonts, the files the
+/// programs make. The real side is shared by every platform on Linux
+/// (posix_files.h); the test double serves files from a folder of its own
+/// and logs every path it is asked about.
+class Files {
+public:
+    virtual ~Files() = default;
+
+    /// True when the file exists and can be read (the access test).
+    virtual bool file_readable(const std::string& path) = 0;
+    /// Opens the text to print for reading: "-" is standard input. A source
+    /// that cannot seek (standard input, a pipe, a FIFO, a terminal) comes
+    /// back streamed(). Null when it cannot be opened, with reason set to the
+    /// system's words (a directory, no permission), or empty when there is
+    /// no such file.
+    virtual std::unique_ptr<BinaryFile> open_input(const std::string& path, std::string& reason) = 0;
+    /// Opens a file for binary reading; null when it cannot be opened.
+    virtual std::unique_ptr<BinaryFile> open_binary(const std::string& path) = 0;
+    /// Creates or empties a file for binary writing; null when it cannot.
+    virtual std::unique_ptr<OutputFile> create_file(const std::string& path) = 0;
+    /// Creates a new, empty file for binary writing whose name is name_start
+    /// followed by six characters that no other file there has. It is made
+    /// exclusively: never an existing file, never through a symbolic link.
+    /// Its permissions are those of a file made with create_file. On success
+    /// path holds its name; otherwise null, and reason says why.
+    virtual std::unique_ptr<OutputFile> create_unique_file(const std::string& name_start, std::string& path,
+                                                           std::string& reason) = 0;
+    /// Creates a directory and any missing parents, each readable by the
+    /// user alone; true when the directory is there afterwards.
+    virtual bool create_directories(const std::string& path) = 0;
+    /// Renames a file, replacing the target; false on failure, and reason
+    /// then says why.
+    virtual bool rename_file(const std::string& from, const std::string& to, std::string& reason) = 0;
+    /// Removes a file; false on failure.
+    virtual bool remove_file(const std::string& path) = 0;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -142,6 +179,12 @@ public:
     /// True once the printer destination could not be opened or written.
     /// Page loops may stop early on it; finish() reports it either way.
     virtual bool printer_failed() = 0;
+    /// The file the printer stream goes to because the user chose no
+    /// destination (PRN not set, or empty): "letter.prn". Empty when a
+    /// destination was chosen, or where the stream's place is no one's
+    /// choice (a print filter). Only then does a job say where its stream
+    /// went.
+    virtual std::string default_printer_file() { return ""; }
 
     // --- Keyboard ------------------------------------------------------
     /// True when a key is waiting. Never when standard input is no
@@ -171,46 +214,19 @@ public:
     /// as a line of its own. Like the progress, only on a terminal.
     virtual void end_progress(std::string_view last_line) = 0;
 
-    // --- Files ---------------------------------------------------------
-    /// True when the file exists and can be read (the access test).
-    virtual bool file_readable(const std::string& path) = 0;
-    /// Opens the text to print for reading: "-" is standard input. A source
-    /// that cannot seek (standard input, a pipe, a FIFO, a terminal) comes
-    /// back streamed(). Null when it cannot be opened, with reason set to the
-    /// system's words (a directory, no permission), or empty when there is
-    /// no such file.
-    virtual std::unique_ptr<BinaryFile> open_input(const std::string& path, std::string& reason) = 0;
-    /// Opens a file for binary reading; null when it cannot be opened.
-    virtual std::unique_ptr<BinaryFile> open_binary(const std::string& path) = 0;
-    /// Creates or empties a file for binary writing; null when it cannot.
-    virtual std::unique_ptr<OutputFile> create_file(const std::string& path) = 0;
-    /// Creates a new, empty file for binary writing whose name is name_start
-    /// followed by six characters that no other file there has. It is made
-    /// exclusively: never an existing file, never through a symbolic link.
-    /// Its permissions are those of a file made with create_file. On success
-    /// path holds its name; otherwise null, and reason says why.
-    virtual std::unique_ptr<OutputFile> create_unique_file(const std::string& name_start, std::string& path,
-                                                           std::string& reason) = 0;
-    /// Creates a directory and any missing parents, each readable by the
-    /// user alone; true when the directory is there afterwards.
-    virtual bool create_directories(const std::string& path) = 0;
-    /// Renames a file, replacing the target; false on failure, and reason
-    /// then says why.
-    virtual bool rename_file(const std::string& from, const std::string& to, std::string& reason) = 0;
-    /// Removes a file; false on failure.
-    virtual bool remove_file(const std::string& path) = 0;
+    // --- Files and memory ----------------------------------------------
+    /// The files of the machine.
+    virtual Files& files() = 0;
     /// A zero-filled block of count bytes, or null when memory runs out.
     virtual std::unique_ptr<std::uint8_t[]> allocate(std::size_t count) = 0;
 
     // --- Environment and program ---------------------------------------
     /// Value of an environment variable, or nothing when it is not set.
     virtual std::optional<std::string> environment(const char* name) = 0;
-    /// Major version of the system services. 3 or more when the program's
-    /// own path is known (program_path()); below 3 when it is not, in which
-    /// case the programs search PATH for their fonts.
-    virtual int system_major_version() = 0;
     /// Full path of the running program, directories separated by '/'.
-    virtual std::string program_path() = 0;
+    /// Nothing when the system cannot tell it; the programs then search
+    /// PATH for their fonts.
+    virtual std::optional<std::string> program_path() = 0;
 
     // --- End -----------------------------------------------------------
     /// Ends the job: writes out the printer stream and closes it (also after

@@ -38,3 +38,28 @@ bool rename_file(const std::string& from, const std::string& to, std::string& re
 bool remove_file(const std::string& path);
 
 }  // namespace common::posix
+
+namespace common {
+
+/// The files of the real machine: one object that a platform on Linux holds
+/// and hands out as its Files.
+class PosixFiles final : public Files {
+public:
+    bool file_readable(const std::string& path) override { return posix::file_readable(path); }
+    std::unique_ptr<BinaryFile> open_input(const std::string& path, std::string& reason) override {
+        return posix::open_input(path, reason);
+    }
+    std::unique_ptr<BinaryFile> open_binary(const std::string& path) override { return posix::open_binary(path); }
+    std::unique_ptr<OutputFile> create_file(const std::string& path) override { return posix::create_file(path); }
+    std::unique_ptr<OutputFile> create_unique_file(const std::string& name_start, std::string& path,
+                                                   std::string& reason) override {
+        return posix::create_unique_file(name_start, path, reason);
+    }
+    bool create_directories(const std::string& path) override { return posix::create_directories(path); }
+    bool rename_file(const std::string& from, const std::string& to, std::string& reason) override {
+        return posix::rename_file(from, to, reason);
+    }
+    bool remove_file(const std::string& path) override { return posix::remove_file(path); }
+};
+
+}  // namespace common

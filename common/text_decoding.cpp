@@ -450,7 +450,7 @@ std::unique_ptr<BinaryFile> decoding_source(std::unique_ptr<BinaryFile> raw, Enc
 
 std::unique_ptr<TextStream> open_text(Platform& platform, const std::string& path, Encoding encoding,
                                       std::string& reason) {
-    std::unique_ptr<BinaryFile> raw = platform.open_input(path, reason);
+    std::unique_ptr<BinaryFile> raw = platform.files().open_input(path, reason);
     if (!raw) return nullptr;
     if (encoding == Encoding::automatic && !raw->streamed()) encoding = detect_file_encoding(*raw);
     if (encoding != Encoding::gb2312) raw = decoding_source(std::move(raw), encoding);

@@ -9,10 +9,11 @@
 
 namespace morvintext {
 
-/// The job code of a program: morvin24::run, morvin9::run or hzout::run.
+/// The job code of a program: its run().
 using ProgramRun = int (*)(common::Platform& platform, const std::vector<std::string>& args);
 
-/// The job code of the program named; null for any other name.
+/// The job code of the program named in the program table; null for any
+/// other name.
 ProgramRun program_run(std::string_view program);
 
 /// Reads the copies argument of a filter: a whole number from 1 to 9999

@@ -5,29 +5,17 @@
 #include <cmath>
 #include <span>
 
-#include "hzout/job.h"
-#include "morvin24/job.h"
-#include "morvin9/job.h"
 #include "options.h"
+#include "program_table.h"
 #include "text_decoding.h"
 
 namespace morvintext {
 
 namespace {
 
-/// How a PPD option becomes a program option.
-enum class Kind {
-    number,      ///< the choice is a whole number, appended to the option: "/lf=" "5"
-    when_false,  ///< a Boolean that gives the option when False ("/np")
-    when_true,   ///< a Boolean that gives the option when True ("/q")
-    density,     ///< morvin9's graphics density, one option per choice
-};
-
-struct OptionRule {
-    const char* keyword;  ///< the PPD option
-    Kind kind;
-    const char* option;   ///< the program's option (for number: its prefix)
-};
+using programs::PpdOptionKind;
+using programs::PpdOptionRule;
+using programs::Program;
 
 /// The one vertical unit every program's page length is a whole number of:
 /// 1/1080 inch holds 1/180, 1/216 and 1/72 inch alike.
@@ -36,64 +24,9 @@ constexpr double units_per_point = units_per_inch / 72.0;
 /// The paper the programs' default page lengths are made for.
 constexpr int reference_paper_length = 11 * units_per_inch;
 
-struct Program {
-    const char* name;
-    int default_page_length;     ///< the program's own, for 11-inch paper
-    int page_length_unit;        ///< one step of the page length, 1/1080 inch
-    const char* page_length_option;
-    std::span<const OptionRule> rules;  ///< in the order of the program's option help
-};
-
-constexpr OptionRule morvin24_rules[] = {
-    {"PaperWidth", Kind::number, "/w="},        // columns of 1/10 inch
-    {"LeftMargin", Kind::number, "/lf="},       // columns
-    {"RightMargin", Kind::number, "/r="},       // columns
-    {"LineSeparation", Kind::number, "/ls="},   // units of 12/180 inch
-    {"PageNumbers", Kind::when_false, "/np"},
-    {"EmbeddedCommands", Kind::when_false, "/ni"},
-};
-
-constexpr OptionRule morvin9_rules[] = {
-    {"PaperWidth", Kind::number, "/w="},        // columns of 1/10 inch
-    {"LeftMargin", Kind::number, "/lf="},       // columns
-    {"RightMargin", Kind::number, "/r="},       // columns
-    {"LineSeparation", Kind::number, "/ls="},   // units of 24/216 inch
-    {"Density", Kind::density, ""},
-    {"DoubleStrike", Kind::when_true, "/q"},
-    {"PageNumbers", Kind::when_false, "/np"},
-    {"EmbeddedCommands", Kind::when_false, "/ni"},
-};
-
-constexpr OptionRule hzout_rules[] = {
-    {"IBMMode", Kind::when_true, "/ibm"},
-    {"PageNumbers", Kind::when_false, "/np"},
-    {"LeftMargin", Kind::number, "/lf="},       // characters of 18 dots
-    {"LineLength", Kind::number, "/ll="},       // characters of 18 dots
-};
-
-constexpr Program programs[] = {
-    {"morvin24", morvin24::default_page_length, 24 * units_per_inch / 180, "/ln=", morvin24_rules},
-    {"morvin9", morvin9::default_page_length, 24 * units_per_inch / 216, "/ln=", morvin9_rules},
-    {"hzout", hzout::default_page_length, units_per_inch / 3, "/ln=", hzout_rules},
-};
-
-/// morvin9's densities by their choice in the PPD; the default has no option.
-struct DensityChoice {
-    const char* choice;
-    const char* option;
-};
-constexpr DensityChoice densities[] = {
-    {"120dpi", ""},
-    {"90dpi", "/d90"},
-    {"80dpi", "/d80"},
-    {"72dpi", "/d72"},
-    {"60dpi", "/d60"},
-};
-
-const Program* find_program(std::string_view name) {
-    for (const Program& p : programs)
-        if (name == p.name) return &p;
-    return nullptr;
+/// One step of a program's page length, in 1/1080 inch.
+int page_length_step(const Program& program) {
+    return units_per_inch * program.page_length_unit.numerator / program.page_length_unit.denominator;
 }
 
 /// A choice that is a whole number of at most five digits, as the PPDs give
@@ -109,35 +42,46 @@ std::string lower_case(std::string_view text) {
     return out;
 }
 
-std::string cannot_use(const OptionRule& rule, const std::string& choice) {
+std::string cannot_use(const PpdOptionRule& rule, const std::string& choice) {
     return "the PPD option " + std::string(rule.keyword) + " has a choice the filter cannot use: \"" + choice + "\"";
 }
 
 /// Appends the program option for one PPD choice; false with error set.
-bool add_option(const OptionRule& rule, const std::string& choice, std::vector<std::string>& args,
+bool add_option(const PpdOptionRule& rule, const std::string& choice, std::vector<std::string>& args,
                 std::string& error) {
     switch (rule.kind) {
-    case Kind::number:
+    case PpdOptionKind::number:
         if (!is_number(choice)) break;
         args.push_back(rule.option + choice);
         return true;
-    case Kind::when_false:
-    case Kind::when_true: {
+    case PpdOptionKind::when_false:
+    case PpdOptionKind::when_true: {
         const bool is_true = common::equals_ignoring_case(choice, "True");
         if (!is_true && !common::equals_ignoring_case(choice, "False")) break;
-        if (is_true == (rule.kind == Kind::when_true)) args.push_back(rule.option);
+        if (is_true == (rule.kind == PpdOptionKind::when_true)) args.push_back(rule.option);
         return true;
     }
-    case Kind::density:
-        for (const DensityChoice& d : densities) {
-            if (!common::equals_ignoring_case(choice, d.choice)) continue;
-            if (*d.option) args.push_back(d.option);
+    case PpdOptionKind::one_of:
+        for (const programs::PpdChoice& c : rule.choices) {
+            if (!common::equals_ignoring_case(choice, c.choice)) continue;
+            if (*c.option) args.push_back(c.option);
             return true;
         }
         break;
     }
     error = cannot_use(rule, choice);
     return false;
+}
+
+/// The programs' names as a message lists them: "morvin24, morvin9 or hzout".
+std::string program_names() {
+    std::string names;
+    const std::span<const Program> table = programs::program_table();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (i > 0) names += i + 1 == table.size() ? " or " : ", ";
+        names += table[i].name;
+    }
+    return names;
 }
 
 /// The encoding of a TextEncoding choice that names one: UTF8, GB2312, GBK
@@ -151,9 +95,9 @@ std::optional<std::string> encoding_for_choice(std::string_view choice) {
 }  // namespace
 
 int page_length_for(std::string_view name, double paper_length_points) {
-    const Program* program = find_program(name);
+    const Program* program = programs::find_program(name);
     if (!program) return 0;
-    const int unit = program->page_length_unit;
+    const int unit = page_length_step(*program);
     const double room = reference_paper_length - static_cast<double>(program->default_page_length) * unit;
     // Paper a whole number of units long gives that number, not one less
     // for a rounding error below it.
@@ -163,14 +107,14 @@ int page_length_for(std::string_view name, double paper_length_points) {
 
 bool program_arguments(const JobRequest& request, const std::string& text_file, std::vector<std::string>& args,
                        std::string& error) {
-    const Program* program = find_program(request.program);
+    const Program* program = programs::find_program(request.program);
     if (!program) {
-        error = "the PPD names no program this filter runs (*morvinProgram: \"" + request.program +
-                "\"; morvin24, morvin9 or hzout)";
+        error = "the PPD names no program this filter runs (*morvinProgram: \"" + request.program + "\"; " +
+                program_names() + ")";
         return false;
     }
-    args = {program->name};
-    for (const OptionRule& rule : program->rules) {
+    args = {std::string(program->name)};
+    for (const PpdOptionRule& rule : program->ppd_options) {
         auto chosen = request.choices.find(rule.keyword);
         if (chosen != request.choices.end() && !add_option(rule, chosen->second, args, error)) return false;
     }

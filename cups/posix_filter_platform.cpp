@@ -6,7 +6,6 @@
 #include <new>
 #include <system_error>
 
-#include "posix_files.h"
 
 namespace morvintext {
 
@@ -82,35 +81,6 @@ void PosixFilterPlatform::show_progress(std::string_view text) {
     log_lines("INFO: ", text);
 }
 
-bool PosixFilterPlatform::file_readable(const std::string& path) { return common::posix::file_readable(path); }
-
-std::unique_ptr<common::BinaryFile> PosixFilterPlatform::open_input(const std::string& path, std::string& reason) {
-    return common::posix::open_input(path, reason);
-}
-
-std::unique_ptr<common::BinaryFile> PosixFilterPlatform::open_binary(const std::string& path) {
-    return common::posix::open_binary(path);
-}
-
-std::unique_ptr<common::OutputFile> PosixFilterPlatform::create_file(const std::string& path) {
-    return common::posix::create_file(path);
-}
-
-std::unique_ptr<common::OutputFile> PosixFilterPlatform::create_unique_file(const std::string& name_start,
-                                                                          std::string& path, std::string& reason) {
-    return common::posix::create_unique_file(name_start, path, reason);
-}
-
-bool PosixFilterPlatform::create_directories(const std::string& path) {
-    return common::posix::create_directories(path);
-}
-
-bool PosixFilterPlatform::rename_file(const std::string& from, const std::string& to, std::string& reason) {
-    return common::posix::rename_file(from, to, reason);
-}
-
-bool PosixFilterPlatform::remove_file(const std::string& path) { return common::posix::remove_file(path); }
-
 std::unique_ptr<std::uint8_t[]> PosixFilterPlatform::allocate(std::size_t count) {
     return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[count]());
 }
@@ -124,7 +94,7 @@ std::optional<std::string> PosixFilterPlatform::environment(const char* name) {
 // The filter's own path as the system resolves it (through any symbolic
 // link to it); without /proc it is unknown, and the job then looks for its
 // fonts in the current directory.
-std::string PosixFilterPlatform::program_path() {
+std::optional<std::string> PosixFilterPlatform::program_path() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error || self.empty()) return "";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "posix_files.h"
 #include "printer_sink.h"
 
 namespace morvintext {
@@ -41,19 +42,10 @@ public:
     void report(std::string_view text) override;
     void show_progress(std::string_view text) override;
     void end_progress(std::string_view) override {}
-    bool file_readable(const std::string& path) override;
-    std::unique_ptr<common::BinaryFile> open_input(const std::string& path, std::string& reason) override;
-    std::unique_ptr<common::BinaryFile> open_binary(const std::string& path) override;
-    std::unique_ptr<common::OutputFile> create_file(const std::string& path) override;
-    std::unique_ptr<common::OutputFile> create_unique_file(const std::string& name_start, std::string& path,
-                                                           std::string& reason) override;
-    bool create_directories(const std::string& path) override;
-    bool rename_file(const std::string& from, const std::string& to, std::string& reason) override;
-    bool remove_file(const std::string& path) override;
+    common::Files& files() override { return files_; }
     std::unique_ptr<std::uint8_t[]> allocate(std::size_t count) override;
     std::optional<std::string> environment(const char* name) override;
-    int system_major_version() override { return 3; }
-    std::string program_path() override;
+    std::optional<std::string> program_path() override;
     /// Writes out the stream, then the held message: as ERROR lines when
     /// status is not 0 (or the stream could not be written), else as INFO.
     int finish(int status) override;
@@ -66,6 +58,7 @@ private:
 
     std::string bin_directory_;
     std::string program_ = "morvintext";
+    common::PosixFiles files_;
     std::unique_ptr<common::PrinterSink> printer_;
     /// The job's last message, held until it is known whether the job
     /// failed with it: the text of the last console() call and the report

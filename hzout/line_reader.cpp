@@ -37,7 +37,7 @@ constexpr int first_lead = 0xA1;
  * it is (a line end included; at the end of the text it draws a blank pair
  * cell). A dropped pair takes no room.
  */
-int read_line(Job& job) {
+common::LineRead read_line(Job& job) {
     common::TextStream& in = *job.input_file;
     std::int64_t start = in.tell();
     int first = in.get();
@@ -45,13 +45,13 @@ int read_line(Job& job) {
         if (in.get() == marker_trail) {
             in.get();
             in.get();
-            return page_break_read;
+            return common::LineRead::page_break;
         }
         in.seek(start);  // two bytes to give back: one push-back is not enough
     } else if (first == marker_character) {
         in.get();
         in.get();
-        return page_break_read;
+        return common::LineRead::page_break;
     } else {
         in.unget(first);
     }
@@ -79,7 +79,7 @@ int read_line(Job& job) {
             draw_character(job, byte, single_byte);
         }
     }
-    return line_drawn;
+    return common::LineRead::line_ended;
 }
 
 }  // namespace hzout

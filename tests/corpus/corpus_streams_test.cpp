@@ -16,7 +16,6 @@
 namespace {
 
 using testing_support::FakePlatform;
-using testing_support::Program;
 using testing_support::read_bytes;
 
 std::string sha256_hex(const std::string& bytes) {
@@ -52,7 +51,7 @@ struct Printed {
     std::string reports;
 };
 
-Printed print(Program program, const std::string& text_file, std::vector<std::string> options) {
+Printed print(std::string_view program, const std::string& text_file, std::vector<std::string> options) {
     Machine m;
     std::vector<std::string> args{"program"};
     args.insert(args.end(), options.begin(), options.end());
@@ -65,29 +64,29 @@ const std::string gb2312_text = std::string(TEST_DATA_DIR) + "/corpus-10k.gb2312
 
 struct RecordedStream {
     const char* name;
-    Program program;
+    const char* program;
     std::vector<std::string> options;
     const char* sha256;
 };
 
 const std::vector<RecordedStream> recorded = {
-    {"morvin24 defaults", Program::morvin24, {},
+    {"morvin24 defaults", "morvin24", {},
      "b36fdcdea0c693e8190d3fc568d0306c060bfa99e1eb961d8672907270a3393a"},
-    {"morvin24 132 cells, no margins, no separation", Program::morvin24, {"/w=132", "/lf=0", "/r=0", "/ls=0"},
+    {"morvin24 132 cells, no margins, no separation", "morvin24", {"/w=132", "/lf=0", "/r=0", "/ls=0"},
      "9579c51d2e79daac59d26391b636de8862a6d1c5d68dd32d6808fb744aa5e92a"},
-    {"morvin24 narrow, commands as text, no numbers", Program::morvin24, {"/w=40", "/lf=3", "/r=3", "/ni", "/np"},
+    {"morvin24 narrow, commands as text, no numbers", "morvin24", {"/w=40", "/lf=3", "/r=3", "/ni", "/np"},
      "9129a71bb91d175d96c0aa67c3d3bc7520e6aa38e10a8a74d71da6928793ce1d"},
-    {"morvin9 defaults", Program::morvin9, {},
+    {"morvin9 defaults", "morvin9", {},
      "407de631912f376ac08d8a76f70818a4bf0dc314f2fe430408165b487e8b9384"},
-    {"morvin9 double strike at 90 dpi", Program::morvin9, {"/q", "/d90"},
+    {"morvin9 double strike at 90 dpi", "morvin9", {"/q", "/d90"},
      "8c67328182fce30e230053ab45721de244f531930e3a1de83bd05ab3fef4ff7f"},
-    {"morvin9 60 dpi, no separation, no numbers", Program::morvin9, {"/d60", "/ls=0", "/np", "/w=40"},
+    {"morvin9 60 dpi, no separation, no numbers", "morvin9", {"/d60", "/ls=0", "/np", "/w=40"},
      "ff3907a919b37bcba320708292d84bac1ec64e599e8f1f792398de5ffe597c3a"},
-    {"hzout defaults", Program::hzout, {},
+    {"hzout defaults", "hzout", {},
      "6a5249471b15dbc954401e320fbca8038dec6ba40941460e550ccc56ca8ef230"},
-    {"hzout IBM mode, no numbers", Program::hzout, {"/ibm", "/np"},
+    {"hzout IBM mode, no numbers", "hzout", {"/ibm", "/np"},
      "444c173614245cfa70050ddb8ff1b7613ac6256d32dde879ab42eb00d0ba282f"},
-    {"hzout no margin, 30 characters, 40 lines", Program::hzout, {"/lf=0", "/ll=30", "/ln=40"},
+    {"hzout no margin, 30 characters, 40 lines", "hzout", {"/lf=0", "/ll=30", "/ln=40"},
      "48ae2aa77977eca04cdbcb29bd7a417cf29b5654e6d72b6ca8cc4fe012944df8"},
 };
 
@@ -114,11 +113,11 @@ TEST(CorpusStreams, Utf8FormPrintsAsTheGb2312Form) {
 TEST(CorpusStreams, TablesPrintAlikeInBothForms) {
     const std::string gb2312 = std::string(TEST_DATA_DIR) + "/tables.gb2312.txt";
     const std::string utf8 = std::string(TEST_DATA_DIR) + "/tables.utf8.txt";
-    for (Program program : {Program::morvin24, Program::morvin9, Program::hzout}) {
-        Printed from_gb2312 = print(program, gb2312, {});
-        Printed from_utf8 = print(program, utf8, {});
+    for (const programs::Program& program : programs::program_table()) {
+        Printed from_gb2312 = print(program.name, gb2312, {});
+        Printed from_utf8 = print(program.name, utf8, {});
         EXPECT_EQ(from_gb2312.status, 0);
-        EXPECT_TRUE(from_gb2312.stream == from_utf8.stream) << static_cast<int>(program);
+        EXPECT_TRUE(from_gb2312.stream == from_utf8.stream) << program.name;
         EXPECT_EQ(from_gb2312.reports, "");
     }
 }

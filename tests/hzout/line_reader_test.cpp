@@ -12,21 +12,20 @@ namespace {
 struct ReadJob {
     ReadJob(const std::string& text, std::vector<std::string> options = {}) {
         machine.platform.write_file("text.txt", text);
-        job = std::make_unique<hzout::Job>(machine.platform);
         options.insert(options.begin(), "hzout");
         options.push_back("text.txt");
-        status = hzout::set_up_job(*job, options);
+        job = common::start_job(hzout::frame, machine.platform, options, status);
     }
     /// Reads one line; returns its result and dot_column, then resets the
     /// column as send_line does.
     std::pair<int, int> read() {
-        int result = hzout::read_line(*job);
+        int result = static_cast<int>(hzout::read_line(*job));
         int column = job->dot_column;
         job->dot_column = job->settings.left_margin * 18;
         return {result, column};
     }
 
-    hzout_testing::HzoutMachine machine;
+    hzout_test::HzoutMachine machine;
     std::unique_ptr<hzout::Job> job;
     int status = -1;
 };
@@ -43,10 +42,10 @@ std::string repeat(const std::string& s, int n) {
     return out;
 }
 
-constexpr int drawn = hzout::line_drawn;
-constexpr int marker = hzout::page_break_read;
+constexpr int drawn = static_cast<int>(common::LineRead::line_ended);
+constexpr int marker = static_cast<int>(common::LineRead::page_break);
 
-TEST(HzoutReadLine, WhereLinesEnd) {
+TEST(LineReader, WhereLinesEnd) {
     const LineCase cases[] = {
         // line end and end of text
         {"empty text", "", {{drawn, 72}}},
@@ -90,7 +89,7 @@ TEST(HzoutReadLine, WhereLinesEnd) {
 }
 
 // A page-break marker leaves the bands as they were.
-TEST(HzoutReadLine, MarkerLeavesTheBandsAlone) {
+TEST(LineReader, MarkerLeavesTheBandsAlone) {
     ReadJob r("A\n\xA2\xA1..");
     ASSERT_EQ(r.status, 0);
     r.read();

@@ -10,10 +10,10 @@
 
 namespace {
 
-using hzout_testing::Bands;
-using hzout_testing::Expected;
-using hzout_testing::HzoutMachine;
-using hzout_testing::Layout;
+using hzout_test::Bands;
+using hzout_test::Expected;
+using hzout_test::HzoutMachine;
+using hzout_test::Layout;
 using testing_support::bytes;
 using testing_support::synthetic_record16;
 
@@ -47,7 +47,7 @@ std::string paged(const Layout& l, const std::vector<std::string>& lines) {
 
 // The smallest job: ESC A 8, the two bands with the margin columns, each
 // followed by CR LF, the extra CR LF, the form feed and ESC A 12.
-TEST(HzoutJob, ShortJobStream) {
+TEST(PageLoop, ShortJobStream) {
     HzoutMachine m;
     ASSERT_EQ(m.run({"/np"}, "\xB0\xA1" "A"), 0);
     Layout l;
@@ -91,7 +91,7 @@ std::vector<std::string> lines_of(const std::string& line, int n, std::vector<st
     return v;
 }
 
-TEST(HzoutJob, PagesFeetAndNumbers) {
+TEST(PageLoop, PagesFeetAndNumbers) {
     const JobCase cases[] = {
         // page length and feet
         {"empty text: one blank line, numbered", {}, "", layout(), {""}},
@@ -132,7 +132,7 @@ TEST(HzoutJob, PagesFeetAndNumbers) {
 
 // A full numbered page, spelled out: 27 lines of three band feeds each,
 // then the foot feeds at 24/72 (none missing), one more, the number.
-TEST(HzoutJob, FullPageSpelledOut) {
+TEST(PageLoop, FullPageSpelledOut) {
     HzoutMachine m;
     ASSERT_EQ(m.run({}, repeat("\n", 26)), 0);
     std::string blank_band = bytes({0x1B, 0x4C, 72, 0}) + std::string(72, '\0') + bytes({0x0D, 0x0A});
@@ -145,7 +145,7 @@ TEST(HzoutJob, FullPageSpelledOut) {
 
 // The marker 0xA2 0xA1 at the start of a printed line ends the page, which
 // is filled up and numbered as a full one; two bytes after it are dropped.
-TEST(HzoutJob, PageBreakMarker) {
+TEST(PageLoop, PageBreakMarker) {
     struct Case {
         const char* name;
         std::string text;
@@ -181,7 +181,7 @@ TEST(HzoutJob, PageBreakMarker) {
 
 // Marker bytes that do not start a line are drawn as the characters they
 // are; 0xA2 followed by another byte reads as if no check had been made.
-TEST(HzoutJob, MarkerBytesElsewhereAreCharacters) {
+TEST(PageLoop, MarkerBytesElsewhereAreCharacters) {
     struct Case {
         const char* name;
         std::string text;
@@ -216,7 +216,7 @@ TEST(HzoutJob, MarkerBytesElsewhereAreCharacters) {
 
 // A page number too wide for its line is moved left to end inside the
 // bands; one wider than the bands is cut at their edge.
-TEST(HzoutJob, WidePageNumbersStayInsideTheBands) {
+TEST(PageLoop, WidePageNumbersStayInsideTheBands) {
     {
         HzoutMachine m;
         ASSERT_EQ(m.run({"/ll=2", "/ln=1"}, repeat("\n", 99)), 0);
@@ -241,7 +241,7 @@ TEST(HzoutJob, WidePageNumbersStayInsideTheBands) {
 }
 
 // Two lines to a page here; hzout reads no keys, so nothing is stopped.
-TEST(HzoutJob, ProgressShowsEachPage) {
+TEST(PageLoop, ProgressShowsEachPage) {
     HzoutMachine m;
     ASSERT_EQ(m.run({"/np", "/ln=2"}, "A\nB\nC\nD\nE"), 0);
     EXPECT_EQ(m.platform.progress_shown, (std::vector<std::string>{"page 1", "page 2", "page 3", "page 3 of 3"}));
@@ -256,7 +256,7 @@ namespace {
 // page-break marker A2A1, which GB2312 leaves unassigned, is written in
 // them as U+2170, the character GBK and GB18030 give that code, so a text
 // converted through them keeps its page breaks.
-TEST(HzoutJob, OtherEncodingsPrintAsTheGb2312Form) {
+TEST(PageLoop, OtherEncodingsPrintAsTheGb2312Form) {
     struct Case {
         const char* name;
         std::string text;
@@ -283,7 +283,7 @@ TEST(HzoutJob, OtherEncodingsPrintAsTheGb2312Form) {
     }
 }
 
-TEST(HzoutJob, WideCharactersFromZikuExt) {
+TEST(PageLoop, WideCharactersFromZikuExt) {
     HzoutMachine m;
     m.platform.write_file("ziku.ext", testing_support::synthetic_extension_font(16));
     ASSERT_EQ(m.run({"/np"}, "\xE9\xAB\x94\xF0\x9F\x98\x80"), 0);

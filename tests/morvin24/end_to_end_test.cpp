@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "byte_compare.h"
-#include "job_model.h"
+#include "morvin24_test_support.h"
 #include "run_program.h"
 #include "synthetic_fonts.h"
 #include "temp_dir.h"
@@ -48,6 +48,7 @@ TEST(Morvin24Program, PrintsToTheFileThatPrnNames) {
                      closing(),
                  o.printer);
     EXPECT_EQ(o.console.rfind("\nMorvin 1.1, 24-pin print utility\n", 0), 0u) << o.console;
+    EXPECT_EQ(o.console.find("printed"), std::string::npos) << "PRN chose the destination: nothing said";
 }
 
 TEST(Morvin24Program, WithoutPrnPrintsToTheTextFilesPrnFile) {
@@ -57,6 +58,9 @@ TEST(Morvin24Program, WithoutPrnPrintsToTheTextFilesPrnFile) {
     ProgramOutcome o = run_program(MORVIN24_PROGRAM, work.path(), {"/np", "letter.txt"}, std::nullopt);
     EXPECT_EQ(o.status, 0) << o.console;
     EXPECT_BYTES(line(Columns().text("A")) + form_feed() + closing(), read_bytes(work.file("letter.prn")));
+    const std::string said = "morvin24: printed 1 page to letter.prn\n";
+    ASSERT_GE(o.console.size(), said.size()) << o.console;
+    EXPECT_EQ(o.console.substr(o.console.size() - said.size()), said) << "the last line says where the stream went";
 }
 
 // A check the program adds is a line of its own on standard error; the

@@ -12,7 +12,7 @@
 #include "gb2312.h"
 #include "make_ziku16.h"
 #include "run_program.h"
-#include "streams.h"
+#include "morvin9_test_support.h"
 #include "temp_dir.h"
 #include "terminal_job.h"
 
@@ -79,6 +79,9 @@ TEST(Morvin9Program, PrinterFileNamedAfterTheTextWithoutPrn) {
     ProgramOutcome o = run_program(MORVIN9_PROGRAM, work.path(), {"/np", "story.txt"}, std::nullopt);
     EXPECT_EQ(o.status, 0) << o.console;
     EXPECT_BYTES(print_line(letter_a()) + feed(24) + form_feed + closing, read_bytes(work.file("story.prn")));
+    const std::string said = "morvin9: printed 1 page to story.prn\n";
+    ASSERT_GE(o.console.size(), said.size()) << o.console;
+    EXPECT_EQ(o.console.substr(o.console.size() - said.size()), said) << "the last line says where the stream went";
 }
 
 TEST(Morvin9Program, RefusedStartsSendNothing) {

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "make_ziku16.h"
-#include "streams.h"
+#include "morvin9_test_support.h"
 
 namespace morvin9_test {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "job_model.h"
+#include "morvin24_test_support.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ const std::vector<std::vector<std::string>> layouts = {
     {"/np"}, {}, {"/w=3", "/lf=0", "/r=0"}, {"/w=4", "/lf=1", "/r=1", "/ln=1"}, {"/ln=2", "/ls=40"},
     {"/w=132", "/lf=0", "/r=0", "/ln=1"}, {"/ni", "/w=5", "/lf=0", "/r=0"}};
 
-TEST(RandomText, EveryJobEnds) {
+TEST(LineReader, EveryJobOfRandomTextEnds) {
     std::mt19937 random(24);
     for (int round = 0; round < 300; ++round) {
         std::string text;

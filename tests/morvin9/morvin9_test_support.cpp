@@ -1,4 +1,4 @@
-#include "streams.h"
+#include "morvin9_test_support.h"
 
 #include "ascii_font.h"
 
@@ -76,9 +76,9 @@ std::unique_ptr<morvin9::Job> start(testing_support::FakePlatform& platform, std
     platform.write_file("text", text);
     options.insert(options.begin(), "morvin9");
     options.push_back("text");
-    auto job = std::make_unique<morvin9::Job>(platform);
-    morvin9::StartResult result = morvin9::start_job(*job, options);
-    EXPECT_TRUE(result.ready) << platform.console_text;
+    int status = common::failure_status;
+    std::unique_ptr<morvin9::Job> job = common::start_job(morvin9::frame, platform, options, status);
+    EXPECT_TRUE(job) << platform.console_text;
     return job;
 }
 

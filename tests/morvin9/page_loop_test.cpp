@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gb2312.h"
-#include "streams.h"
+#include "morvin9_test_support.h"
 
 namespace morvin9_test {
 namespace {
@@ -37,7 +37,7 @@ constexpr int record_b0a1 = 658;
 constexpr int record_f7fe = 7425;
 constexpr int record_d7f9 = 4412;
 
-TEST(PrintStream, EmptyTextPrintsOneNumberedPage) {
+TEST(PageLoop, EmptyTextPrintsOneNumberedPage) {
     // Literal bytes: one empty line, 26 fillers, the gap, "(1)" 480 dots
     // from the left (60 + 438 - 18) with 27 columns, the form feed, 1/6 inch.
     std::string expected = bytes({0x1B, 0x33, 0x30, 0x0D, 0x0A, 0x1B, 0x33, 0x18, 0x0D, 0x0A});
@@ -54,7 +54,7 @@ TEST(PrintStream, EmptyTextPrintsOneNumberedPage) {
     EXPECT_BYTES(expected, m.platform.printer);
 }
 
-TEST(PrintStream, ShortJobsAtEachDensityAndQuality) {
+TEST(PageLoop, ShortJobsAtEachDensityAndQuality) {
     Columns line = gb(record_b0a1) + letter_a() + gb(record_f7fe);
     expect_streams({
         {"draft, 120 dpi", {"/np"}, "\xB0\xA1" "A\xF7\xFE", unnumbered({print_line(line, 1, 60)})},
@@ -73,7 +73,7 @@ TEST(PrintStream, ShortJobsAtEachDensityAndQuality) {
     });
 }
 
-TEST(PrintStream, HeadersOfTheLineWidths) {
+TEST(PageLoop, HeadersOfTheLineWidths) {
     Morvin9 one;
     one.print("\xB0\xA1", {"/np"});
     EXPECT_BYTES(bytes({0x1B, 0x2A, 0x01, 0x4E, 0x00}), one.platform.printer.substr(0, 5));
@@ -91,7 +91,7 @@ TEST(PrintStream, HeadersOfTheLineWidths) {
     EXPECT_BYTES(unnumbered({print_line(full), print_line(gb(record_d7f9))}), wide.platform.printer);
 }
 
-TEST(PrintStream, LinesAndTheirEnds) {
+TEST(PageLoop, LinesAndTheirEnds) {
     Columns a = letter_a();
     expect_streams({
         {"empty line between two", {"/np"}, "A\n\nA", unnumbered({print_line(a), empty_line, print_line(a)})},
@@ -108,7 +108,7 @@ TEST(PrintStream, LinesAndTheirEnds) {
     });
 }
 
-TEST(PrintStream, BytesWithoutAGlyph) {
+TEST(PageLoop, BytesWithoutAGlyph) {
     Columns a = letter_a();
     expect_streams({
         {"0x81 swallows a line end", {"/np"}, "A\x81\nA", unnumbered({print_line(a + a)})},
@@ -126,7 +126,7 @@ TEST(PrintStream, BytesWithoutAGlyph) {
     });
 }
 
-TEST(PrintStream, TabStops) {
+TEST(PageLoop, TabStops) {
     Columns a = letter_a();
     std::string gb47;
     Columns line;
@@ -146,7 +146,7 @@ TEST(PrintStream, TabStops) {
     });
 }
 
-TEST(PrintStream, PageBreakCommand) {
+TEST(PageLoop, PageBreakCommand) {
     Columns a = letter_a();
     const std::string brk = "\\\xB7\xD6\xD2\xB3=\\";
     expect_streams({
@@ -162,7 +162,7 @@ TEST(PrintStream, PageBreakCommand) {
     });
 }
 
-TEST(PrintStream, FullPagesAndPageNumbers) {
+TEST(PageLoop, FullPagesAndPageNumbers) {
     Columns a = letter_a();
     std::string page;
     for (int i = 0; i < 27; ++i) page += print_line(a) + feed(24);
@@ -187,7 +187,7 @@ TEST(PrintStream, FullPagesAndPageNumbers) {
     expect_streams({{"ten pages", {}, nine_pages, expected}});
 }
 
-TEST(PrintStream, DroppedCommandWords) {
+TEST(PageLoop, DroppedCommandWords) {
     const std::vector<std::string> words = {
         "\xD7\xF3\xC6\xEB=", "\xD0\xD0\xBE\xE0=", "\xD2\xB3\xCA\xFD=",
         "\xD7\xD6\xBA\xC5=", "\xD7\xF3\xBF\xD5=", "\xD3\xD2\xBF\xD5=",
@@ -218,7 +218,7 @@ TEST(PrintStream, DroppedCommandWords) {
     }
 }
 
-TEST(PrintStream, TextThatIsNoCommand) {
+TEST(PageLoop, TextThatIsNoCommand) {
     const std::string left = "\xD7\xF3\xC6\xEB=";
     struct Case {
         std::string name;
@@ -244,7 +244,7 @@ TEST(PrintStream, TextThatIsNoCommand) {
     }
 }
 
-TEST(PrintStream, EscStopsBeforeTheNextLine) {
+TEST(PageLoop, EscStopsBeforeTheNextLine) {
     Morvin9 m;
     m.platform.press_key_at_poll(2, 27);
     EXPECT_EQ(m.print("A\nA\nA", {"/np"}), 255);
@@ -264,7 +264,7 @@ TEST(PrintStream, EscStopsBeforeTheNextLine) {
                  other_key.platform.printer);
 }
 
-TEST(PrintStream, FailedPrinterEndsTheJob) {
+TEST(PageLoop, FailedPrinterEndsTheJob) {
     Morvin9 m;
     m.platform.printer_broken = true;
     EXPECT_EQ(m.print("A\nA\nA"), 255);
@@ -273,7 +273,7 @@ TEST(PrintStream, FailedPrinterEndsTheJob) {
 
 // One line to a page here ("/ln=3"). The total is known once the text has
 // ended; Esc leaves one line that says where the job stopped.
-TEST(PrintStream, ProgressShowsEachPage) {
+TEST(PageLoop, ProgressShowsEachPage) {
     using Lines = std::vector<std::string>;
     Morvin9 whole;
     EXPECT_EQ(whole.print("A\nB\nC", {"/np", "/ln=3"}), 0);
@@ -298,7 +298,7 @@ TEST(PrintStream, ProgressShowsEachPage) {
 namespace morvin9_test {
 namespace {
 
-TEST(PrintStream, Encodings) {
+TEST(PageLoop, Encodings) {
     Columns a = letter_a();
     Columns rule;  // a light horizontal line: dot row 7 across the whole cell
     rule.upper = std::string(18, '\x01');
@@ -314,7 +314,7 @@ TEST(PrintStream, Encodings) {
     });
 }
 
-TEST(PrintStream, Utf8PrintsAsItsGb2312Form) {
+TEST(PageLoop, Utf8PrintsAsItsGb2312Form) {
     const std::pair<std::string, std::string> texts[] = {
         {"A\\\xE5\x88\x86\xE9\xA1\xB5\\\xE4\xB8\xAD\n\\\xE8\xA1\x8C\xE8\xB7\x9D=3\\B\xE2\x94\x82",
          "A\\\xB7\xD6\xD2\xB3\\\xD6\xD0\n\\\xD0\xD0\xBE\xE0=3\\B\xA9\xA6"},
@@ -325,6 +325,58 @@ TEST(PrintStream, Utf8PrintsAsItsGb2312Form) {
         EXPECT_EQ(from_gb2312.print(gb2312), 0);
         EXPECT_BYTES(from_gb2312.platform.printer, from_utf8.platform.printer);
     }
+}
+
+// --- The page-number line ---------------------------------------------------
+
+// On the narrowest line (18 dots, bands of 36) without a margin the number
+// would start 9 dots left of the paper's edge: it starts at the edge, and
+// is cut at the end of the bands.
+TEST(PageLoop, PageNumberNarrowLineKeepsToTheBands) {
+    testing_support::FakePlatform platform;
+    auto job = start(platform, {"/w=2", "/lf=0", "/r=0", "/d90"});
+    morvin9::print_page_number(*job, 12345);
+    Columns number = ascii_text("(12345)");
+    number.upper.resize(36);
+    number.lower.resize(36);
+    EXPECT_BYTES(print_line(number, 6, 0), sent(*job, platform));
+    EXPECT_EQ(job->left_margin_dots, 0);
+    EXPECT_EQ(job->dot_column, 0);
+}
+
+// On a line narrower than 36 dots "(" still starts 18 dots left of the
+// middle of the text, inside the left margin.
+TEST(PageLoop, PageNumberNarrowLineStartsInTheMargin) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> options;
+        int mode;
+        int margin;  // left_margin_dots + line_width_dots / 2 - 18
+    };
+    const Case cases[] = {
+        {"24-dot line, 12-dot margin", {"/w=4", "/lf=1", "/r=1"}, 1, 12 + 12 - 18},
+        {"18-dot line, 9-dot margin", {"/w=3", "/lf=1", "/r=0", "/d90"}, 6, 9 + 9 - 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::FakePlatform platform;
+        auto job = start(platform, c.options);
+        const int margin = job->left_margin_dots;
+        morvin9::print_page_number(*job, 1);
+        EXPECT_BYTES(print_line(ascii_text("(1)"), c.mode, c.margin), sent(*job, platform));
+        EXPECT_EQ(job->left_margin_dots, margin);
+    }
+}
+
+TEST(PageLoop, PageNumberCentredUnderTheText) {
+    testing_support::FakePlatform platform;
+    auto job = start(platform, {"/q"});
+    job->dot_column = 0;
+    morvin9::draw_character(*job, 0xB0, 0xA1);  // left over from a page break
+    job->dot_column = 0;
+    morvin9::print_page_number(*job, 12);
+    EXPECT_BYTES(print_line(ascii_text("(12)"), 1, 480, 2), sent(*job, platform));
+    EXPECT_EQ(job->left_margin_dots, 60);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "byte_compare.h"
-#include "job_model.h"
+#include "morvin24_test_support.h"
 
 namespace {
 
@@ -229,13 +229,13 @@ void check(const std::vector<StreamCase>& cases) {
     }
 }
 
-TEST(Stream, DefaultJob) { check(default_job_cases()); }
-TEST(Stream, PageBreaks) { check(page_break_cases()); }
-TEST(Stream, EmbeddedCommands) { check(embedded_command_cases()); }
-TEST(Stream, WordWrap) { check(word_wrap_cases()); }
-TEST(Stream, CharactersWithoutGlyph) { check(no_glyph_cases()); }
+TEST(PageLoop, DefaultJob) { check(default_job_cases()); }
+TEST(PageLoop, PageBreaks) { check(page_break_cases()); }
+TEST(PageLoop, EmbeddedCommands) { check(embedded_command_cases()); }
+TEST(PageLoop, WordWrap) { check(word_wrap_cases()); }
+TEST(PageLoop, CharactersWithoutGlyph) { check(no_glyph_cases()); }
 
-TEST(Stream, SubstitutesAreCountedByLine) {
+TEST(PageLoop, SubstitutesAreCountedByLine) {
     const std::string read_as_gb2312 =
         "; the text was read as GB2312: if it is in another encoding, name it with /enc=\n";
     struct {
@@ -268,7 +268,7 @@ TEST(Stream, SubstitutesAreCountedByLine) {
     }
 }
 
-TEST(Stream, EscStopsBeforeTheLineIsSent) {
+TEST(PageLoop, EscStopsBeforeTheLineIsSent) {
     struct {
         const char* name;
         int esc_at_poll;
@@ -288,7 +288,7 @@ TEST(Stream, EscStopsBeforeTheLineIsSent) {
     }
 }
 
-TEST(Stream, OtherKeysAreDropped) {
+TEST(PageLoop, OtherKeysAreDropped) {
     JobInput input{{"/np"}, "A\n"};
     input.other_key_at_poll = 1;
     JobResult result = run_job(input);
@@ -297,7 +297,7 @@ TEST(Stream, OtherKeysAreDropped) {
 }
 
 // One line to a page here. The total is known once the text has ended.
-TEST(Progress, EachPageAndWhereEscStopped) {
+TEST(PageLoop, ProgressOnEachPageAndWhereEscStopped) {
     using Lines = std::vector<std::string>;
     struct {
         const char* name;
@@ -348,12 +348,12 @@ std::vector<StreamCase> encoding_cases() {
     return cases;
 }
 
-TEST(Stream, Encodings) { check(encoding_cases()); }
+TEST(PageLoop, Encodings) { check(encoding_cases()); }
 
 // A text in UTF-8 prints the bytes of its GB2312 form (or of its GBK form,
 // named with /enc=gbk): the embedded commands, word wrap and widths all
 // work on the GB2312 codes.
-TEST(Stream, Utf8PrintsAsItsGb2312Form) {
+TEST(PageLoop, Utf8PrintsAsItsGb2312Form) {
     struct {
         const char* name;
         std::vector<std::string> options;
@@ -390,7 +390,7 @@ TEST(Stream, Utf8PrintsAsItsGb2312Form) {
 
 // Box drawing runs to the cell's edges: a row of horizontal lines is one
 // line, and with no separation vertical lines join from line to line.
-TEST(Stream, BoxDrawingJoins) {
+TEST(PageLoop, BoxDrawingJoins) {
     const std::vector<std::string> no_gap = {"/w=10", "/lf=0", "/r=0", "/np", "/ls=0"};
     JobResult row = run_job({no_gap, "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"});
     std::string line_bytes;

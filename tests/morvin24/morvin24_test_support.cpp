@@ -1,10 +1,10 @@
-#include "job_model.h"
+#include "morvin24_test_support.h"
 
 #include <memory>
 
 #include "gb2312.h"
-#include "glyph_render.h"
-#include "job_setup.h"
+#include "ascii_width_table.h"
+#include "job.h"
 #include "synthetic_fonts.h"
 #include "temp_dir.h"
 
