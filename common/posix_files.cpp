@@ -161,6 +161,18 @@ private:
     std::vector<char> buffer_;
 };
 
+/// mkostemp: a new file of mode 0600, its descriptor, or -1 with reason set.
+int make_unique_file(const std::string& name_start, std::string& path, std::string& reason) {
+    std::string name = name_start + "XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return -1;
+    }
+    path = name;
+    return fd;
+}
+
 }  // namespace
 
 bool file_readable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
@@ -227,16 +239,18 @@ std::unique_ptr<OutputFile> create_file(const std::string& path) {
  */
 std::unique_ptr<OutputFile> create_unique_file(const std::string& name_start, std::string& path,
                                                std::string& reason) {
-    std::string name = name_start + "XXXXXX";
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        reason = std::strerror(errno);
-        return nullptr;
-    }
+    const int fd = make_unique_file(name_start, path, reason);
+    if (fd < 0) return nullptr;
     mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, static_cast<mode_t>(0666 & ~mask));
-    path = name;
+    return std::make_unique<FdOutputFile>(fd);
+}
+
+std::unique_ptr<OutputFile> create_private_file(const std::string& name_start, std::string& path,
+                                                std::string& reason) {
+    const int fd = make_unique_file(name_start, path, reason);
+    if (fd < 0) return nullptr;
     return std::make_unique<FdOutputFile>(fd);
 }
 

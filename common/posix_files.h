@@ -30,6 +30,10 @@ std::unique_ptr<OutputFile> create_file(const std::string& path);
 /// gets its name, reason the cause of a failure.
 std::unique_ptr<OutputFile> create_unique_file(const std::string& name_start, std::string& path,
                                                std::string& reason);
+/// The same, but the file stays readable and writable by its owner alone
+/// (mode 0600), whatever the umask: for a copy of the user's text.
+std::unique_ptr<OutputFile> create_private_file(const std::string& name_start, std::string& path,
+                                                std::string& reason);
 /// mkdir -p, new directories with mode 0700.
 bool create_directories(const std::string& path);
 /// rename(2), replacing the target; reason gets the cause of a failure.

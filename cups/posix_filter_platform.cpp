@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "posix_files.h"
+#include "printer_stop.h"
 
 namespace morvintext {
 
@@ -96,9 +97,16 @@ std::unique_ptr<common::OutputFile> PosixFilterPlatform::create_file(const std::
     return common::posix::create_file(path);
 }
 
+/*
+ * The files the filter makes are the job's own (the kept copy of its text):
+ * readable by the filter's user alone, and removed by a cancel (SIGTERM)
+ * too, not only by the job's own end.
+ */
 std::unique_ptr<common::OutputFile> PosixFilterPlatform::create_unique_file(const std::string& name_start,
                                                                           std::string& path, std::string& reason) {
-    return common::posix::create_unique_file(name_start, path, reason);
+    std::unique_ptr<common::OutputFile> file = common::posix::create_private_file(name_start, path, reason);
+    if (file) common::posix::remove_on_stop(path);
+    return file;
 }
 
 bool PosixFilterPlatform::create_directories(const std::string& path) {
@@ -109,7 +117,10 @@ bool PosixFilterPlatform::rename_file(const std::string& from, const std::string
     return common::posix::rename_file(from, to, reason);
 }
 
-bool PosixFilterPlatform::remove_file(const std::string& path) { return common::posix::remove_file(path); }
+bool PosixFilterPlatform::remove_file(const std::string& path) {
+    common::posix::keep_on_stop(path);
+    return common::posix::remove_file(path);
+}
 
 std::unique_ptr<std::uint8_t[]> PosixFilterPlatform::allocate(std::size_t count) {
     return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[count]());

@@ -16,6 +16,9 @@ namespace morvintext {
  * ended a failed job. No key is ever waiting. Files and the environment are
  * the real ones.
  *
+ * The files it makes are private to the job (mode 0600) and removed when
+ * CUPS cancels the job (SIGTERM).
+ *
  * The program's own path is that of the program the filter runs, installed
  * in the bin folder beside the filter's lib/cups/filter: the job finds its
  * fonts where that program finds them.

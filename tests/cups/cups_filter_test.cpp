@@ -3,8 +3,15 @@
 // job's stream is compared byte for byte with a direct run of the program.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <optional>
@@ -17,6 +24,7 @@
 
 namespace {
 
+using testing_support::ProgramLaunch;
 using testing_support::ProgramOutcome;
 using testing_support::ProgramStreams;
 using testing_support::read_bytes;
@@ -291,6 +299,59 @@ TEST(FilterAsCupsRunsIt, FaultsFailTheJobWithAnErrorLine) {
         EXPECT_TRUE(has_line(c.job.console, c.error)) << c.job.console;
         EXPECT_TRUE(c.job.standard_output.empty());
     }
+}
+
+/// The names in a folder.
+std::vector<std::string> folder_names(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+/*
+ * With copies, text from standard input is kept in a file for the copies
+ * after the first: it is the user's text, so only the filter may read it,
+ * and it goes when CUPS cancels the job (SIGTERM) as at any other end.
+ */
+TEST(FilterAsCupsRunsIt, TheKeptCopyOfTheTextIsPrivateAndGoesWhenTheJobIsCancelled) {
+    TempDir work;
+    ASSERT_EQ(::mkdir(work.file("tmp").c_str(), 0755), 0);
+    ScopedEnvironment environment;
+    environment.set("PPD", ppd_dir + "/morvin24.ppd");
+    environment.set("TMPDIR", work.file("tmp"));
+    const ProgramLaunch launch(MORVINTEXT_FILTER, work.path(), {"7", "someone", "letter", "2", ""}, std::nullopt);
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(input[0], STDIN_FILENO);
+        ::close(input[1]);
+        const int null_output = ::open("/dev/null", O_WRONLY);
+        ::dup2(null_output, STDOUT_FILENO);
+        launch.exec();
+    }
+    ::close(input[0]);
+    // The text, but not its end: the filter keeps reading.
+    ASSERT_EQ(::write(input[1], utf8_text.data(), 4096), 4096);
+    std::string kept;
+    struct stat st {};
+    for (int i = 0; i < 3000 && kept.empty(); ++i) {
+        for (const std::string& name : folder_names(work.file("tmp")))
+            if (::stat(work.file("tmp/" + name).c_str(), &st) == 0) kept = name;
+        if (kept.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ::close(input[1]);
+    ASSERT_EQ(kept.rfind("morvintext-", 0), 0u) << kept;
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(folder_names(work.file("tmp")).empty()) << folder_names(work.file("tmp")).front();
 }
 
 TEST(FilterAsCupsRunsIt, AMissingTextIsTheProgramsOwnFailure) {
