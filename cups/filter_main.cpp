@@ -5,8 +5,9 @@
 //
 // CUPS names the PPD in the environment (PPD) and the text's charset in
 // CHARSET; without a file the text comes on standard input. The printer
-// stream goes to standard output, the messages to standard error as CUPS
-// log lines; a failed job ends with a status other than 0.
+// stream goes to standard output: a reset and the form length of the job's
+// page size, then the program's stream. The messages go to standard error as
+// CUPS log lines; a failed job ends with a status other than 0.
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     if (!morvintext::program_arguments(request, argc == 7 ? argv[6] : "-", args, error)) return fail(platform, error);
 
     platform.stand_in_for(args.front());
+    platform.begin_job(morvintext::job_start(request.paper_length_points));
     std::string command_line;
     for (const std::string& arg : args) command_line += (command_line.empty() ? "" : " ") + arg;
     platform.log_debug(command_line);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 
+#include "escp_stream.h"
 #include "hzout/job.h"
 #include "morvin24/job.h"
 #include "morvin9/job.h"
@@ -199,6 +200,24 @@ bool program_arguments(const JobRequest& request, const std::string& text_file, 
     args.push_back(std::string(common::encoding_option) + *encoding);
     args.push_back(text_file);
     return true;
+}
+
+std::string job_start(double paper_length_points) {
+    std::string start = {static_cast<char>(common::escp_escape), static_cast<char>(common::escp_reset)};
+    if (paper_length_points <= 0) return start;
+    constexpr double points_per_line = 72.0 / 6;  // the line spacing after ESC @
+    constexpr int most_lines = 127;
+    constexpr int most_inches = 22;
+    const long lines = std::lround(paper_length_points / points_per_line);
+    start += static_cast<char>(common::escp_escape);
+    start += static_cast<char>(common::escp_form_length);
+    if (lines <= most_lines) {
+        start += static_cast<char>(std::max(lines, 1L));
+    } else {
+        start += '\0';
+        start += static_cast<char>(std::min(std::lround(paper_length_points / 72), static_cast<long>(most_inches)));
+    }
+    return start;
 }
 
 std::optional<std::string> encoding_for_charset(std::string_view charset) {

@@ -53,6 +53,18 @@ bool program_arguments(const JobRequest& request, const std::string& text_file, 
 int page_length_for(std::string_view program, double paper_length_points);
 
 /*
+ * The bytes the filter sends before a job: a printer reset (ESC @), which
+ * also makes the paper's place the top of form, then the form length of
+ * paper paper_length_points long (ESC C). The length is given in lines of
+ * 1/6 inch, the line spacing after the reset, as ESC C n (every form size
+ * of the PPDs is a whole number of them: 11 inches are 66, the third of a
+ * 279 mm form 22); paper longer than the 127 lines ESC C n can name is
+ * given in whole inches (ESC C NUL n, at most 22). Without a page size
+ * (0), the reset alone: the printer keeps its own form length.
+ */
+std::string job_start(double paper_length_points);
+
+/*
  * The name that "/enc=" takes for a text labelled with charset, letter case
  * ignored. A text labelled UTF-8, which CUPS says of every text it is not told
  * more about, is read with automatic detection ("auto"), so an old GB2312 file

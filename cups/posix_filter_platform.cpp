@@ -20,7 +20,12 @@ void PosixFilterPlatform::stand_in_for(const std::string& program) { program_ = 
 void PosixFilterPlatform::log_debug(std::string_view text) { log_lines("DEBUG: ", text); }
 
 void PosixFilterPlatform::printer_write(const std::uint8_t* data, std::size_t count) {
+    if (count == 0) return;
     if (!printer_) printer_ = std::make_unique<common::PrinterSink>(common::standard_output_printer, "");
+    if (!start_.empty()) {
+        printer_->write(reinterpret_cast<const std::uint8_t*>(start_.data()), start_.size());
+        start_.clear();
+    }
     printer_->write(data, count);
 }
 

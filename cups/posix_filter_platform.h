@@ -35,6 +35,9 @@ public:
     void stand_in_for(const std::string& program);
     /// Writes a "DEBUG: " line, which CUPS keeps in its log only.
     void log_debug(std::string_view text);
+    /// Bytes that go to the printer before the job's first byte (job_start()
+    /// of job_options.h); a job that prints nothing sends none of them.
+    void begin_job(std::string start) { start_ = std::move(start); }
 
     void printer_write(const std::uint8_t* data, std::size_t count) override;
     bool printer_failed() override;
@@ -68,6 +71,7 @@ private:
     void release_held();
 
     std::string bin_directory_;
+    std::string start_;  ///< still to be sent before the first byte of the job
     std::string program_ = "morvintext";
     std::unique_ptr<common::PrinterSink> printer_;
     /// The job's last message, held until it is known whether the job

@@ -7,21 +7,13 @@
 #include <vector>
 
 #include "byte_compare.h"
+#include "stream_completion.h"
 
 namespace {
 
 using testing_support::bytes;
 
-/// The completion's bytes in the order they are sent.
-std::string ending_of(const std::string& stream) {
-    common::EscpStream tracker;
-    tracker.feed(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
-    const common::EscpCompletion c = tracker.completion();
-    std::string out(reinterpret_cast<const char*>(c.parameters), static_cast<std::size_t>(c.parameter_count));
-    out.append(static_cast<std::size_t>(c.zero_bytes), '\0');
-    out.append(reinterpret_cast<const char*>(c.ending), static_cast<std::size_t>(c.ending_count));
-    return out;
-}
+std::string ending_of(const std::string& stream) { return testing_support::completion_bytes(stream); }
 
 const std::string reset = bytes({0x1B, '@'});
 const std::string eject = bytes({0x0D, 0x0C}) + reset;

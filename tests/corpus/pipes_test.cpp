@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "escp_stream.h"
 #include "run_program.h"
+#include "stream_completion.h"
 #include "temp_dir.h"
 
 namespace {
@@ -26,6 +26,7 @@ using testing_support::ProgramOutcome;
 using testing_support::ProgramStreams;
 using testing_support::read_bytes;
 using testing_support::run_program;
+using testing_support::completed_start;
 using testing_support::TempDir;
 using testing_support::write_bytes;
 
@@ -107,26 +108,6 @@ TEST(TextFromPipes, EveryWayInPrintsTheBytesOfTheFile) {
             EXPECT_EQ(o.console, file.console);
         }
     }
-}
-
-/*
- * The length of the start of `direct` that `received` is made of, when
- * received is that start followed by exactly the bytes that complete it
- * (EscpStream); npos when it is not.
- */
-std::size_t completed_start(const std::string& direct, const std::string& received) {
-    common::EscpStream tracker;
-    for (std::size_t k = 0; k <= received.size() && k <= direct.size(); ++k) {
-        // Here the first k bytes of both are the same.
-        const common::EscpCompletion c = tracker.completion();
-        std::string ending(reinterpret_cast<const char*>(c.parameters), static_cast<std::size_t>(c.parameter_count));
-        ending.append(static_cast<std::size_t>(c.zero_bytes), '\0');
-        ending.append(reinterpret_cast<const char*>(c.ending), static_cast<std::size_t>(c.ending_count));
-        if (received.compare(k, std::string::npos, ending) == 0) return k;
-        if (k == received.size() || k == direct.size() || received[k] != direct[k]) break;
-        tracker.feed(reinterpret_cast<const std::uint8_t*>(direct.data()) + k, 1);
-    }
-    return std::string::npos;
 }
 
 /// Reads what fd holds now, waiting up to wait_ms for the first byte; false at its end.

@@ -20,6 +20,7 @@
 
 #include "byte_compare.h"
 #include "run_program.h"
+#include "stream_completion.h"
 #include "temp_dir.h"
 
 namespace {
@@ -63,6 +64,11 @@ std::string direct_run(const std::string& program, const Args& args, const std::
     EXPECT_GT(o.printer.size(), 1000u);
     return o.printer;
 }
+
+/// What the filter sends before the program's stream: a reset (ESC @) and
+/// the form length in lines of 1/6 inch (ESC C n).
+std::string job_start(int lines) { return std::string("\x1b@\x1b" "C", 4) + static_cast<char>(lines); }
+const std::string eleven_inches = job_start(66);  // 9.5x11 and Letter
 
 /// Sets environment variables for the filters this test runs, and puts
 /// them back as they were.
@@ -124,24 +130,25 @@ TEST_F(ThroughCupsfilter, EveryPPDPrintsTheBytesOfADirectRunAtTheSameSettings) {
         const char* ppd;
         Args options;     // cupsfilter's -o and -n
         Args direct;      // the program's options
+        int form_lines;   // the form length the filter sets, in lines of 1/6 inch
     } cases[] = {
-        {"morvin24", {}, {}},
+        {"morvin24", {}, {}, 66},
         {"morvin24",
          {"-o", "PageSize=A4", "-o", "LeftMargin=3", "-o", "RightMargin=4", "-o", "PageNumbers=False"},
-         {"/lf=3", "/r=4", "/ln=77", "/np"}},
+         {"/lf=3", "/r=4", "/ln=77", "/np"}, 70},
         {"morvin24",
          {"-o", "media=FanFoldGerman", "-o", "PaperWidth=100", "-o", "LineSeparation=0", "-o",
           "EmbeddedCommands=False"},
-         {"/w=100", "/ls=0", "/ln=79", "/ni"}},
-        {"morvin9", {}, {}},
-        {"morvin9", {"-o", "PageSize=Letter", "-o", "Density=60dpi", "-o", "DoubleStrike=True"}, {"/d60", "/q"}},
+         {"/w=100", "/ls=0", "/ln=79", "/ni"}, 72},
+        {"morvin9", {}, {}, 66},
+        {"morvin9", {"-o", "PageSize=Letter", "-o", "Density=60dpi", "-o", "DoubleStrike=True"}, {"/d60", "/q"}, 66},
         {"morvin9",
          {"-o", "PageSize=A4", "-o", "LineSeparation=3", "-o", "PaperWidth=132", "-o", "LeftMargin=10"},
-         {"/ls=3", "/w=132", "/lf=10", "/ln=87"}},
-        {"hzout", {}, {}},
+         {"/ls=3", "/w=132", "/lf=10", "/ln=87"}, 70},
+        {"hzout", {}, {}, 66},
         {"hzout", {"-o", "PageSize=A4", "-o", "IBMMode=True", "-o", "LineLength=60", "-o", "LeftMargin=0"},
-         {"/ibm", "/ll=60", "/lf=0", "/ln=29"}},
-        {"hzout", {"-o", "PageNumbers=False", "-o", "PageSize=FanFoldGerman"}, {"/np", "/ln=30"}},
+         {"/ibm", "/ll=60", "/lf=0", "/ln=29"}, 70},
+        {"hzout", {"-o", "PageNumbers=False", "-o", "PageSize=FanFoldGerman"}, {"/np", "/ln=30"}, 72},
     };
     for (const Case& c : cases) {
         for (const std::string* text : {&utf8_text, &gb2312_text}) {
@@ -150,7 +157,7 @@ TEST_F(ThroughCupsfilter, EveryPPDPrintsTheBytesOfADirectRunAtTheSameSettings) {
             ProgramOutcome job = cupsfilter(c.ppd, c.options, *text);
             EXPECT_EQ(job.status, 0) << job.console;
             EXPECT_EQ(job.console.find("ERROR:"), std::string::npos) << job.console;
-            EXPECT_BYTES(direct_run(c.ppd, c.direct, *text), job.standard_output);
+            EXPECT_BYTES(job_start(c.form_lines) + direct_run(c.ppd, c.direct, *text), job.standard_output);
         }
     }
 }
@@ -169,7 +176,7 @@ TEST_F(ThroughCupsfilter, CopiesPrintTheJobAgain) {
         const std::string once = direct_run(p.name, {}, gb2312_text);
         ProgramOutcome job = cupsfilter(p.name, {"-n", "2"}, gb2312_text);
         EXPECT_EQ(job.status, 0) << job.console;
-        EXPECT_BYTES(once + once, job.standard_output);
+        EXPECT_BYTES(eleven_inches + once + once, job.standard_output);
     }
 }
 
@@ -180,7 +187,7 @@ TEST_F(ThroughCupsfilter, TextEncodingNamesTheEncodingOfTheText) {
         SCOPED_TRACE(p.name);
         ProgramOutcome job = cupsfilter(p.name, {"-o", "TextEncoding=GBK"}, gbk_text);
         EXPECT_EQ(job.status, 0) << job.console;
-        EXPECT_BYTES(direct_run(p.name, {"/enc=gbk"}, gbk_text), job.standard_output);
+        EXPECT_BYTES(eleven_inches + direct_run(p.name, {"/enc=gbk"}, gbk_text), job.standard_output);
     }
 }
 
@@ -253,7 +260,7 @@ TEST(FilterAsCupsRunsIt, TextOnStandardInputIsKeptForItsCopies) {
     const std::string once = direct_run("morvin24", {"/lf=2"}, utf8_text);
     ProgramOutcome job = filter_run("morvin24", "2", "LeftMargin=2 job-uuid=urn:uuid:1", utf8_text, true);
     EXPECT_EQ(job.status, 0) << job.console;
-    EXPECT_BYTES(once + once, job.standard_output);
+    EXPECT_BYTES(eleven_inches + once + once, job.standard_output);
     EXPECT_TRUE(has_line(job.console, "DEBUG: morvin24 /w=80 /lf=2 /r=2 /ls=2 /ln=72 /enc=auto -")) << job.console;
     EXPECT_TRUE(has_line(job.console, "INFO: Morvin 1.1, 24-pin print utility")) << job.console;
     EXPECT_EQ(job.console.find("ERROR:"), std::string::npos) << job.console;
@@ -269,9 +276,9 @@ TEST(FilterAsCupsRunsIt, TheCharsetLabelChoosesTheEncoding) {
         SCOPED_TRACE(p.name);
         ProgramOutcome labelled = filter_run(p.name, "1", "", gbk_text, false, "gbk");
         EXPECT_EQ(labelled.status, 0) << labelled.console;
-        EXPECT_BYTES(direct_run(p.name, {"/enc=gbk"}, gbk_text), labelled.standard_output);
+        EXPECT_BYTES(eleven_inches + direct_run(p.name, {"/enc=gbk"}, gbk_text), labelled.standard_output);
         ProgramOutcome unlabelled = filter_run(p.name, "1", "", gbk_text, false);
-        EXPECT_BYTES(direct_run(p.name, {}, gbk_text), unlabelled.standard_output);
+        EXPECT_BYTES(eleven_inches + direct_run(p.name, {}, gbk_text), unlabelled.standard_output);
         EXPECT_NE(labelled.standard_output, unlabelled.standard_output);
     }
 }
@@ -352,6 +359,52 @@ TEST(FilterAsCupsRunsIt, TheKeptCopyOfTheTextIsPrivateAndGoesWhenTheJobIsCancell
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_TRUE(folder_names(work.file("tmp")).empty()) << folder_names(work.file("tmp")).front();
+}
+
+/*
+ * CUPS cancels a job with SIGTERM, here while the printer (the backend)
+ * takes no more: what went out is completed (the bit image in flight, the
+ * line, the page), the printer reset, and the filter ends by the signal,
+ * which CUPS does not count as a failure.
+ */
+TEST(FilterAsCupsRunsIt, ACancelledJobLeavesThePrinterReady) {
+    const std::string text = utf8_text + utf8_text;
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.name);
+        TempDir work;
+        write_bytes(work.file("letter.txt"), text);
+        ScopedEnvironment environment;
+        environment.set("PPD", ppd_dir + "/" + p.name + ".ppd");
+        const std::string whole = filter_run(p.name, "1", "", text, false).standard_output;
+        ASSERT_GT(whole.size(), 300000u);
+        const ProgramLaunch launch(MORVINTEXT_FILTER, work.path(), {"7", "someone", "letter", "1", "", "letter.txt"},
+                                   std::nullopt);
+        int output[2];
+        ASSERT_EQ(::pipe(output), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(output[1], STDOUT_FILENO);
+            launch.exec();
+        }
+        ::close(output[1]);
+        std::string received(200000, '\0');
+        std::size_t got = 0;
+        while (got < received.size()) {
+            const ssize_t n = ::read(output[0], received.data() + got, received.size() - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::kill(pid, SIGTERM);
+        char block[65536];
+        for (ssize_t n; (n = ::read(output[0], block, sizeof block)) > 0;) received.append(block, static_cast<std::size_t>(n));
+        ::close(output[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        ASSERT_LT(received.size(), whole.size());
+        EXPECT_NE(testing_support::completed_start(whole, received), std::string::npos) << received.size();
+    }
 }
 
 TEST(FilterAsCupsRunsIt, AMissingTextIsTheProgramsOwnFailure) {

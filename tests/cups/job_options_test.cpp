@@ -164,3 +164,27 @@ TEST(Charset, TheDocumentTypeSaysMoreThanTheJobDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JobStart, AResetThenTheFormLengthInLinesOfASixthOfAnInch) {
+    struct Case {
+        double points;
+        std::string bytes;
+    } cases[] = {
+        {792, std::string("\x1b@\x1b" "C", 4) + "\x42"},          // 11 in: 66 lines
+        {263.6, std::string("\x1b@\x1b" "C", 4) + "\x16"},        // 93 mm, a third of 279 mm: 22
+        {396.85, std::string("\x1b@\x1b" "C", 4) + "\x21"},       // 140 mm: 33
+        {842, std::string("\x1b@\x1b" "C", 4) + "\x46"},          // A4: 70
+        {1008, std::string("\x1b@\x1b" "C", 4) + "\x54"},         // Legal, 14 in: 84
+        {1524, std::string("\x1b@\x1b" "C", 4) + "\x7F"},         // 21.2 in: 127 lines
+        {1536, std::string("\x1b@\x1b" "C\0\x15", 6)},           // 21.3 in: 21 inches
+        {1584, std::string("\x1b@\x1b" "C\0\x16", 6)},           // 22 in
+        {3000, std::string("\x1b@\x1b" "C\0\x16", 6)},           // longer: still 22 in
+        {3, std::string("\x1b@\x1b" "C\x01", 5)},                 // at least one line
+        {0, "\x1b@"},                                              // no page size
+    };
+    for (const Case& c : cases) EXPECT_EQ(morvintext::job_start(c.points), c.bytes) << c.points;
+}
+
+}  // namespace

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "escp_stream.h"
 #include "fake_platform.h"
 #include "print_jobs.h"
+#include "stream_completion.h"
 #include "stream_interpreter.h"
 #include "synthetic_fonts.h"
 
@@ -42,17 +42,6 @@ std::string job_stream(Program program, const std::string& text) {
     const std::string length = program == Program::morvin24 ? "/ln=8" : program == Program::morvin9 ? "/ln=9" : "/ln=3";
     EXPECT_EQ(testing_support::run_job(program, platform, {name, length, "letter.txt"}), 0) << platform.console_text;
     return job_start + platform.printer;
-}
-
-/// The bytes that end stream, as the printer path sends them.
-std::string completion_of(const std::string& stream) {
-    common::EscpStream tracker;
-    tracker.feed(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
-    const common::EscpCompletion c = tracker.completion();
-    std::string out(reinterpret_cast<const char*>(c.parameters), static_cast<std::size_t>(c.parameter_count));
-    out.append(static_cast<std::size_t>(c.zero_bytes), '\0');
-    out.append(reinterpret_cast<const char*>(c.ending), static_cast<std::size_t>(c.ending_count));
-    return out;
 }
 
 bool same_picture(const prnview::PageRaster& a, const prnview::PageRaster& b) {
@@ -101,7 +90,7 @@ TEST(CancelledJob, TheNextJobPrintsAsItPrintsAloneWhereverTheFirstWasCut) {
         int failures = 0;
         for (std::size_t cut : cuts) {
             const std::string stopped = first.substr(0, cut);
-            const prnview::RenderedJob both = prnview::render_bytes(stopped + completion_of(stopped) + second, settings);
+            const prnview::RenderedJob both = prnview::render_bytes(stopped + testing_support::completion_bytes(stopped) + second, settings);
             bool same = both.pages.size() >= alone.pages.size();
             for (std::size_t i = 0; same && i < alone.pages.size(); ++i)
                 same = same_picture(both.pages[both.pages.size() - alone.pages.size() + i], alone.pages[i]);
