@@ -1,5 +1,7 @@
 #include "posix_filter_platform.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,10 +48,21 @@ void PosixFilterPlatform::log_lines(std::string_view prefix, std::string_view te
     std::fwrite(out.data(), 1, out.size(), stderr);
 }
 
+void PosixFilterPlatform::warn(std::string_view text) {
+    log_lines("WARNING: ", text);
+    warnings_.emplace_back(text);
+}
+
 void PosixFilterPlatform::release_held() {
-    log_lines("INFO: ", held_);
+    if (held_is_report_) {
+        while (!held_.empty() && held_.back() == '\n') held_.pop_back();
+        warn(held_);
+    } else {
+        log_lines("INFO: ", held_);
+    }
     held_.clear();
     held_line_open_ = false;
+    held_is_report_ = false;
 }
 
 /*
@@ -79,6 +92,7 @@ void PosixFilterPlatform::report(std::string_view text) {
     }
     release_held();
     held_ = line;
+    held_is_report_ = true;
 }
 
 void PosixFilterPlatform::show_progress(std::string_view text) {
@@ -151,8 +165,26 @@ int PosixFilterPlatform::finish(int status) {
     if (finished_) return status;
     finished_ = true;
     const bool printed = !printer_ || printer_->close();
-    log_lines(status == common::success_status ? "INFO: " : "ERROR: ", held_);
-    held_.clear();
+    if (status == common::success_status) {
+        release_held();
+        if (warnings_.size() > 1) {
+            std::string all;
+            for (const std::string& w : warnings_) all += (all.empty() ? "" : "; ") + w;
+            log_lines("WARNING: ", all);
+        }
+    } else {
+        log_lines("ERROR: ", held_);
+        held_.clear();
+    }
+    if (!printed && printer_->error_number() == EPIPE) {
+        // The backend went away: a printer fault that the backend's own
+        // status reports (and CUPS retries by the queue's error policy).
+        // A filter ended by SIGPIPE is no failure of the job to CUPS.
+        log_debug(program_ + ": " + printer_->error());
+        std::fflush(stderr);
+        std::signal(SIGPIPE, SIG_DFL);
+        std::raise(SIGPIPE);
+    }
     if (!printed) {
         log_lines("ERROR: ", program_ + ": " + printer_->error());
         return common::failure_status;

@@ -12,9 +12,12 @@ namespace morvintext {
 /*
  * The platform of a CUPS filter, on Linux. The printer stream goes to
  * standard output. Whatever the job says goes to standard error as the log
- * lines CUPS reads: "INFO: " lines, and "ERROR: " lines for the message that
- * ended a failed job. No key is ever waiting. Files and the environment are
- * the real ones.
+ * lines CUPS reads: the programs' own messages as "INFO: " lines; what they
+ * report beyond them (substitutes and the /enc= hint, a setting corrected)
+ * and what the filter itself could not honour as "WARNING: " lines, which
+ * CUPS keeps as the job's state message over later INFO lines; and "ERROR: "
+ * lines for the message that ended a failed job. No key is ever waiting.
+ * Files and the environment are the real ones.
  *
  * The files it makes are private to the job (mode 0600) and removed when
  * CUPS cancels the job (SIGTERM).
@@ -35,6 +38,9 @@ public:
     void stand_in_for(const std::string& program);
     /// Writes a "DEBUG: " line, which CUPS keeps in its log only.
     void log_debug(std::string_view text);
+    /// Writes a "WARNING: " line: something the user must know about a job
+    /// that prints.
+    void warn(std::string_view text);
     /// Bytes that go to the printer before the job's first byte (job_start()
     /// of job_options.h); a job that prints nothing sends none of them.
     void begin_job(std::string start) { start_ = std::move(start); }
@@ -61,13 +67,19 @@ public:
     int system_major_version() override { return 3; }
     std::string program_path() override;
     /// Writes out the stream, then the held message: as ERROR lines when
-    /// status is not 0 (or the stream could not be written), else as INFO.
+    /// status is not 0 (or the stream could not be written), else as it
+    /// came (INFO or WARNING). A job that printed with more than one
+    /// warning ends with one more WARNING line that holds them all, so the
+    /// job's state message shows every one. When the backend has gone
+    /// (standard output a pipe without reader), the filter ends by SIGPIPE,
+    /// which CUPS leaves to the backend's status.
     int finish(int status) override;
 
 private:
     /// Writes each non-empty line of text to standard error after prefix.
     void log_lines(std::string_view prefix, std::string_view text);
-    /// Logs the held message as INFO lines and holds nothing.
+    /// Logs the held message (as INFO, or WARNING for a report) and holds
+    /// nothing.
     void release_held();
 
     std::string bin_directory_;
@@ -79,6 +91,8 @@ private:
     /// lines that complete it.
     std::string held_;
     bool held_line_open_ = false;  // the held console text ended without a line end
+    bool held_is_report_ = false;  // the held message is a report of its own: a warning
+    std::vector<std::string> warnings_;  // every warning given, in order
     std::string last_progress_;
     bool finished_ = false;
 };

@@ -283,6 +283,20 @@ TEST(FilterAsCupsRunsIt, TheCharsetLabelChoosesTheEncoding) {
     }
 }
 
+// What the programs say beyond their messages reaches CUPS as a warning,
+// which stays the job's state message after the INFO lines that follow.
+TEST(FilterAsCupsRunsIt, SubstitutesAreAWarning) {
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.name);
+        ProgramOutcome job = filter_run(p.name, "1", "", "\xE4\xBD\xA0\xE5\xA5\xBD\xF0\x9F\x98\x80\n", false);
+        EXPECT_EQ(job.status, 0) << job.console;
+        EXPECT_TRUE(has_line(job.console, "WARNING: " + std::string(p.name) +
+                                              ": 1 character had no glyph and was printed as a hollow box, on line 1"))
+            << job.console;
+        EXPECT_EQ(job.console.find("ERROR:"), std::string::npos) << job.console;
+    }
+}
+
 TEST(FilterAsCupsRunsIt, FaultsFailTheJobWithAnErrorLine) {
     struct Case {
         const char* name;
@@ -405,6 +419,40 @@ TEST(FilterAsCupsRunsIt, ACancelledJobLeavesThePrinterReady) {
         ASSERT_LT(received.size(), whole.size());
         EXPECT_NE(testing_support::completed_start(whole, received), std::string::npos) << received.size();
     }
+}
+
+// The backend gone (the device unreachable): the filter ends by SIGPIPE,
+// which CUPS does not count against the job, so the backend's status and the
+// queue's error policy decide, and retry.
+TEST(FilterAsCupsRunsIt, ABackendThatWentAwayLeavesTheJobToIt) {
+    TempDir work;
+    write_bytes(work.file("letter.txt"), utf8_text);
+    ScopedEnvironment environment;
+    environment.set("PPD", ppd_dir + "/hzout.ppd");
+    const ProgramLaunch launch(MORVINTEXT_FILTER, work.path(), {"7", "someone", "letter", "1", "", "letter.txt"},
+                               std::nullopt);
+    int output[2], errors[2];
+    ASSERT_EQ(::pipe(output), 0);
+    ASSERT_EQ(::pipe(errors), 0);
+    ::close(output[0]);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(output[1], STDOUT_FILENO);
+        ::dup2(errors[1], STDERR_FILENO);
+        ::signal(SIGPIPE, SIG_IGN);  // as a filter may be started; it must still end by SIGPIPE
+        launch.exec();
+    }
+    ::close(output[1]);
+    ::close(errors[1]);
+    std::string log;
+    char block[4096];
+    for (ssize_t n; (n = ::read(errors[0], block, sizeof block)) > 0;) log.append(block, static_cast<std::size_t>(n));
+    ::close(errors[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+    EXPECT_EQ(log.find("ERROR:"), std::string::npos) << log;
+    EXPECT_TRUE(has_line(log, "DEBUG: hzout: cannot print to standard output: Broken pipe")) << log;
 }
 
 TEST(FilterAsCupsRunsIt, AMissingTextIsTheProgramsOwnFailure) {
