@@ -37,12 +37,21 @@ constexpr double units_per_point = units_per_inch / 72.0;
 /// The paper the programs' default page lengths are made for.
 constexpr int reference_paper_length = 11 * units_per_inch;
 
+/// The PPD option whose setting the paper's width bounds, in what unit.
+struct WidthRule {
+    const char* keyword;
+    double unit_inches;           ///< one step of the setting
+    bool after_left_margin;       ///< the setting counts from the left margin (LeftMargin steps alike)
+    const char* unit_name;        ///< "columns", "characters"
+};
+
 struct Program {
     const char* name;
     int default_page_length;     ///< the program's own, for 11-inch paper
     int page_length_unit;        ///< one step of the page length, 1/1080 inch
     const char* page_length_option;
     std::span<const OptionRule> rules;  ///< in the order of the program's option help
+    WidthRule width;
 };
 
 constexpr OptionRule morvin24_rules[] = {
@@ -73,9 +82,13 @@ constexpr OptionRule hzout_rules[] = {
 };
 
 constexpr Program programs[] = {
-    {"morvin24", morvin24::default_page_length, 24 * units_per_inch / 180, "/ln=", morvin24_rules},
-    {"morvin9", morvin9::default_page_length, 24 * units_per_inch / 216, "/ln=", morvin9_rules},
-    {"hzout", hzout::default_page_length, units_per_inch / 3, "/ln=", hzout_rules},
+    {"morvin24", morvin24::default_page_length, 24 * units_per_inch / 180, "/ln=", morvin24_rules,
+     {"PaperWidth", 0.1, false, "columns"}},
+    {"morvin9", morvin9::default_page_length, 24 * units_per_inch / 216, "/ln=", morvin9_rules,
+     {"PaperWidth", 0.1, false, "columns"}},
+    // A character of 18 dots at 120 dots per inch.
+    {"hzout", hzout::default_page_length, units_per_inch / 3, "/ln=", hzout_rules,
+     {"LineLength", 0.15, true, "characters"}},
 };
 
 /// morvin9's densities by their choice in the PPD; the default has no option.
@@ -141,6 +154,35 @@ bool add_option(const OptionRule& rule, const std::string& choice, std::vector<s
     return false;
 }
 
+/*
+ * Bounds the choice of the program's width setting by the paper's width;
+ * false with error set when the paper leaves no room at all after the left
+ * margin.
+ */
+bool fit_to_paper(const Program& program, const JobRequest& request, std::string& choice,
+                  std::vector<std::string>* warnings, std::string& error) {
+    const WidthRule& rule = program.width;
+    if (request.paper_width_points <= 0 || !is_number(choice)) return true;
+    long widest = static_cast<long>(std::floor(request.paper_width_points / 72 / rule.unit_inches + 1e-9));
+    if (rule.after_left_margin) {
+        auto margin = request.choices.find("LeftMargin");
+        if (margin == request.choices.end() || !is_number(margin->second)) return true;
+        widest -= std::stol(margin->second);
+        if (widest < 1) {
+            error = "the paper " + request.paper_name + " is too narrow for a left margin of " + margin->second + " " +
+                    rule.unit_name;
+            return false;
+        }
+    }
+    if (std::stol(choice) <= widest) return true;
+    if (warnings && job_names(request, rule.keyword))
+        warnings->push_back(std::string(rule.keyword) + "=" + choice + " does not fit on the paper " +
+                            request.paper_name + ": " + std::to_string(widest) + " " + rule.unit_name +
+                            " are printed");
+    choice = std::to_string(widest);
+    return true;
+}
+
 /// The encoding of a TextEncoding choice that names one: UTF8, GB2312, GBK
 /// or GB18030, letter case ignored.
 std::optional<std::string> encoding_for_choice(std::string_view choice) {
@@ -162,8 +204,14 @@ int page_length_for(std::string_view name, double paper_length_points) {
     return length < 1 ? 0 : static_cast<int>(std::min(length, 32767.0));
 }
 
+bool job_names(const JobRequest& request, std::string_view name) {
+    for (const auto& [option, value] : request.job_options)
+        if (common::equals_ignoring_case(option, name)) return true;
+    return false;
+}
+
 bool program_arguments(const JobRequest& request, const std::string& text_file, std::vector<std::string>& args,
-                       std::string& error) {
+                       std::string& error, std::vector<std::string>* warnings) {
     const Program* program = find_program(request.program);
     if (!program) {
         error = "the PPD names no program this filter runs (*morvinProgram: \"" + request.program +
@@ -173,7 +221,12 @@ bool program_arguments(const JobRequest& request, const std::string& text_file, 
     args = {program->name};
     for (const OptionRule& rule : program->rules) {
         auto chosen = request.choices.find(rule.keyword);
-        if (chosen != request.choices.end() && !add_option(rule, chosen->second, args, error)) return false;
+        if (chosen == request.choices.end()) continue;
+        std::string choice = chosen->second;
+        if (rule.keyword == std::string_view(program->width.keyword) &&
+            !fit_to_paper(*program, request, choice, warnings, error))
+            return false;
+        if (!add_option(rule, choice, args, error)) return false;
     }
     if (request.paper_length_points > 0) {
         const int length = page_length_for(program->name, request.paper_length_points);
@@ -200,6 +253,35 @@ bool program_arguments(const JobRequest& request, const std::string& text_file, 
     args.push_back(std::string(common::encoding_option) + *encoding);
     args.push_back(text_file);
     return true;
+}
+
+std::vector<std::string> unhonoured_options(const JobOptions& options) {
+    struct Unhonoured {
+        const char* name;
+        const char* asks_nothing;  ///< the value that asks for nothing; null when every value asks
+    };
+    static constexpr Unhonoured table[] = {
+        {"number-up", "1"},          {"orientation-requested", "3"}, {"landscape", "false"},
+        {"sides", "one-sided"},      {"page-set", "all"},            {"outputorder", "normal"},
+        {"mirror", "false"},         {"fit-to-page", "false"},       {"fitplot", "false"},
+        {"scaling", "100"},          {"cpi", nullptr},               {"lpi", nullptr},
+        {"columns", "1"},            {"page-left", nullptr},         {"page-right", nullptr},
+        {"page-top", nullptr},       {"page-bottom", nullptr},       {"prettyprint", "false"},
+    };
+    std::vector<std::string> warnings;
+    for (const auto& [name, value] : options) {
+        for (const Unhonoured& u : table) {
+            if (!common::equals_ignoring_case(name, u.name)) continue;
+            if (u.asks_nothing && common::equals_ignoring_case(value, u.asks_nothing)) break;
+            // A Boolean option given without a value, or as "no" + its name, asks for it / nothing.
+            if (u.asks_nothing && std::string_view(u.asks_nothing) == "false" &&
+                (common::equals_ignoring_case(value, "no") || common::equals_ignoring_case(value, "off")))
+                break;
+            warnings.push_back((value.empty() ? name : name + "=" + value) + " cannot be honoured and is ignored");
+            break;
+        }
+    }
+    return warnings;
 }
 
 std::string job_start(double paper_length_points) {

@@ -21,7 +21,7 @@ void PosixFilterPlatform::stand_in_for(const std::string& program) { program_ = 
 
 void PosixFilterPlatform::log_debug(std::string_view text) { log_lines("DEBUG: ", text); }
 
-void PosixFilterPlatform::printer_write(const std::uint8_t* data, std::size_t count) {
+void PosixFilterPlatform::send(const std::uint8_t* data, std::size_t count) {
     if (count == 0) return;
     if (!printer_) printer_ = std::make_unique<common::PrinterSink>(common::standard_output_printer, "");
     if (!start_.empty()) {
@@ -29,6 +29,18 @@ void PosixFilterPlatform::printer_write(const std::uint8_t* data, std::size_t co
         start_.clear();
     }
     printer_->write(data, count);
+}
+
+void PosixFilterPlatform::printer_write(const std::uint8_t* data, std::size_t count) {
+    if (!selector_) {
+        send(data, count);
+        return;
+    }
+    selector_->feed(data, count, [this](const std::uint8_t* d, std::size_t n) { send(d, n); });
+}
+
+void PosixFilterPlatform::end_copy() {
+    if (selector_) selector_->end_copy([this](const std::uint8_t* d, std::size_t n) { send(d, n); });
 }
 
 bool PosixFilterPlatform::printer_failed() { return printer_ && printer_->failed(); }

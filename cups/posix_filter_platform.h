@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "page_selection.h"
 #include "platform.h"
 #include "printer_sink.h"
 
@@ -44,6 +45,13 @@ public:
     /// Bytes that go to the printer before the job's first byte (job_start()
     /// of job_options.h); a job that prints nothing sends none of them.
     void begin_job(std::string start) { start_ = std::move(start); }
+    /// From now on only the pages the ranges choose reach the printer
+    /// (page_selection.h).
+    void select_pages(const PageRanges& ranges) { selector_ = std::make_unique<PageSelector>(ranges); }
+    /// Ends the stream of one copy of the job, for the page selection.
+    void end_copy();
+    /// The page selection, when there is one.
+    const PageSelector* page_selector() const { return selector_.get(); }
 
     void printer_write(const std::uint8_t* data, std::size_t count) override;
     bool printer_failed() override;
@@ -78,12 +86,15 @@ public:
 private:
     /// Writes each non-empty line of text to standard error after prefix.
     void log_lines(std::string_view prefix, std::string_view text);
+    /// Sends bytes of the job to the printer, the job's start first.
+    void send(const std::uint8_t* data, std::size_t count);
     /// Logs the held message (as INFO, or WARNING for a report) and holds
     /// nothing.
     void release_held();
 
     std::string bin_directory_;
     std::string start_;  ///< still to be sent before the first byte of the job
+    std::unique_ptr<PageSelector> selector_;
     std::string program_ = "morvintext";
     std::unique_ptr<common::PrinterSink> printer_;
     /// The job's last message, held until it is known whether the job

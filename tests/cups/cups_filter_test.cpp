@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "byte_compare.h"
+#include "escp_stream.h"
 #include "run_program.h"
 #include "stream_completion.h"
 #include "temp_dir.h"
@@ -139,15 +140,15 @@ TEST_F(ThroughCupsfilter, EveryPPDPrintsTheBytesOfADirectRunAtTheSameSettings) {
         {"morvin24",
          {"-o", "media=FanFoldGerman", "-o", "PaperWidth=100", "-o", "LineSeparation=0", "-o",
           "EmbeddedCommands=False"},
-         {"/w=100", "/ls=0", "/ln=79", "/ni"}, 72},
+         {"/w=85", "/ls=0", "/ln=79", "/ni"}, 72},  // 8.5 inches wide: 85 columns, not 100
         {"morvin9", {}, {}, 66},
         {"morvin9", {"-o", "PageSize=Letter", "-o", "Density=60dpi", "-o", "DoubleStrike=True"}, {"/d60", "/q"}, 66},
         {"morvin9",
          {"-o", "PageSize=A4", "-o", "LineSeparation=3", "-o", "PaperWidth=132", "-o", "LeftMargin=10"},
-         {"/ls=3", "/w=132", "/lf=10", "/ln=87"}, 70},
+         {"/ls=3", "/w=82", "/lf=10", "/ln=87"}, 70},  // A4 is 8.27 inches wide
         {"hzout", {}, {}, 66},
         {"hzout", {"-o", "PageSize=A4", "-o", "IBMMode=True", "-o", "LineLength=60", "-o", "LeftMargin=0"},
-         {"/ibm", "/ll=60", "/lf=0", "/ln=29"}, 70},
+         {"/ibm", "/ll=55", "/lf=0", "/ln=29"}, 70},  // 55 characters of 0.15 inch on A4
         {"hzout", {"-o", "PageNumbers=False", "-o", "PageSize=FanFoldGerman"}, {"/np", "/ln=30"}, 72},
     };
     for (const Case& c : cases) {
@@ -160,6 +161,67 @@ TEST_F(ThroughCupsfilter, EveryPPDPrintsTheBytesOfADirectRunAtTheSameSettings) {
             EXPECT_BYTES(job_start(c.form_lines) + direct_run(c.ppd, c.direct, *text), job.standard_output);
         }
     }
+}
+
+// The business forms and the other paper sizes, by name, by PWG name and as
+// custom sizes: the form length set before the job and the program's page
+// length follow the paper's length, the paper width its width.
+TEST_F(ThroughCupsfilter, FormsAndPaperSizes) {
+    struct Case {
+        const char* ppd;
+        Args options;
+        Args direct;
+        std::string start;
+    } cases[] = {
+        {"morvin24", {"-o", "media=241x93mm"}, {"/ln=17"}, job_start(22)},  // 11/3 inches: 22 lines of 1/6
+        {"morvin24", {"-o", "PageSize=241x140mm"}, {"/ln=30"}, job_start(33)},
+        {"morvin24", {"-o", "media=381x279mm", "-o", "PaperWidth=132"}, {"/w=132"}, job_start(66)},
+        {"morvin9", {"-o", "media=241x93mm"}, {"/ln=15"}, job_start(22)},
+        {"morvin9", {"-o", "media=A5"}, {"/w=58", "/ln=56"}, job_start(50)},
+        {"morvin9", {"-o", "media=iso_a5_148x210mm"}, {"/w=58", "/ln=56"}, job_start(50)},
+        {"hzout", {"-o", "media=Legal"}, {"/ln=36"}, job_start(84)},
+        {"hzout", {"-o", "media=B5"}, {"/ll=43", "/ln=24"}, job_start(61)},
+        {"hzout", {"-o", "media=241x140mm"}, {"/ln=10"}, job_start(33)},
+        {"morvin24", {"-o", "media=Custom.241x100mm"}, {"/ln=19"}, job_start(24)},
+        {"morvin24", {"-o", "PageSize=Custom.9.5x4in"}, {"/ln=19"}, job_start(24)},
+        {"morvin24", {"-o", "media=Custom.200x300mm"}, {"/w=78", "/ln=78"}, job_start(71)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ppd) + " " + c.options[1]);
+        ProgramOutcome job = cupsfilter(c.ppd, c.options, utf8_text);
+        EXPECT_EQ(job.status, 0) << job.console;
+        EXPECT_EQ(job.console.find("WARNING:"), std::string::npos) << job.console;
+        EXPECT_BYTES(c.start + direct_run(c.ppd, c.direct, utf8_text), job.standard_output);
+    }
+}
+
+// What the queue cannot honour is said, and the job prints as best it can.
+TEST_F(ThroughCupsfilter, WhatTheQueueCannotHonourIsAWarning) {
+    ProgramOutcome job = cupsfilter(
+        "morvin24", {"-o", "media=A4", "-o", "PaperWidth=100", "-o", "number-up=2", "-o", "sides=two-sided-long-edge"},
+        utf8_text);
+    EXPECT_EQ(job.status, 0) << job.console;
+    EXPECT_TRUE(has_line(job.console, "WARNING: PaperWidth=100 does not fit on the paper A4: 82 columns are printed"))
+        << job.console;
+    EXPECT_TRUE(has_line(job.console, "WARNING: number-up=2 cannot be honoured and is ignored")) << job.console;
+    EXPECT_TRUE(has_line(job.console, "WARNING: sides=two-sided-long-edge cannot be honoured and is ignored"))
+        << job.console;
+    EXPECT_BYTES(job_start(70) + direct_run("morvin24", {"/w=82", "/ln=77"}, utf8_text), job.standard_output);
+
+    job = cupsfilter("hzout", {"-o", "media=Tabloid"}, utf8_text);
+    EXPECT_EQ(job.status, 0) << job.console;
+    EXPECT_TRUE(has_line(job.console, "WARNING: media=Tabloid is no paper of this printer: printing on 9.5x11"))
+        << job.console;
+    EXPECT_BYTES(eleven_inches + direct_run("hzout", {}, utf8_text), job.standard_output);
+}
+
+TEST_F(ThroughCupsfilter, ACustomSizeThePrinterCannotTakeFailsTheJob) {
+    ProgramOutcome job = cupsfilter("hzout", {"-o", "media=Custom.381x279mm"}, utf8_text);
+    EXPECT_NE(job.status, 0);
+    EXPECT_TRUE(has_line(job.console, "ERROR: the custom page size 381 x 279 mm is outside what this printer takes: "
+                                      "25 to 241 mm wide, 25 to 559 mm long"))
+        << job.console;
+    EXPECT_TRUE(job.standard_output.empty());
 }
 
 TEST_F(ThroughCupsfilter, UTF8AndGB2312TextsPrintAlike) {
@@ -295,6 +357,63 @@ TEST(FilterAsCupsRunsIt, SubstitutesAreAWarning) {
             << job.console;
         EXPECT_EQ(job.console.find("ERROR:"), std::string::npos) << job.console;
     }
+}
+
+/// The pages of a printer stream (each up to and including its form feed),
+/// and what follows the last one.
+std::vector<std::string> pages_of(const std::string& stream, std::string& after_last) {
+    std::vector<std::string> pages;
+    common::EscpStream tracker;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < stream.size();) {
+        bool form_feed = false;
+        at += tracker.feed_to_form_feed(reinterpret_cast<const std::uint8_t*>(stream.data()) + at, stream.size() - at,
+                                        form_feed);
+        if (!form_feed) break;
+        pages.push_back(stream.substr(start, at - start));
+        start = at;
+    }
+    after_last = stream.substr(start);
+    return pages;
+}
+
+// page-ranges: the pages of the whole job that it names, as they are there
+// (their numbers too), for each copy.
+TEST(FilterAsCupsRunsIt, PageRangesPrintThosePagesOfTheWholeJob) {
+    std::string after_last;
+    const std::vector<std::string> pages = pages_of(direct_run("morvin9", {}, utf8_text), after_last);
+    ASSERT_GE(pages.size(), 5u);
+    ProgramOutcome job = filter_run("morvin9", "2", "page-ranges=2,4-5", utf8_text, true);
+    EXPECT_EQ(job.status, 0) << job.console;
+    const std::string copy = pages[1] + pages[3] + pages[4] + after_last;
+    EXPECT_BYTES(eleven_inches + copy + copy, job.standard_output);
+    EXPECT_EQ(job.console.find("WARNING:"), std::string::npos) << job.console;
+
+    job = filter_run("morvin9", "1", "page-ranges=90-99", utf8_text, false);
+    EXPECT_EQ(job.status, 0) << job.console;
+    EXPECT_BYTES(eleven_inches + after_last, job.standard_output);
+    EXPECT_TRUE(has_line(job.console, "WARNING: page-ranges=90-99 chooses none of the " +
+                                          std::to_string(pages.size()) + " pages of the job: nothing was printed"))
+        << job.console;
+
+    job = filter_run("morvin9", "1", "page-ranges=3-1", utf8_text, false);
+    EXPECT_NE(job.status, 0);
+    EXPECT_TRUE(has_line(job.console, "ERROR: page-ranges=3-1 names no pages: ranges such as 1-3,5 or 7-"))
+        << job.console;
+    EXPECT_TRUE(job.standard_output.empty());
+}
+
+// Several warnings: each as it comes, then one line with all of them, which
+// stays the job's state message.
+TEST(FilterAsCupsRunsIt, SeveralWarningsEndInOneLineWithAll) {
+    ProgramOutcome job = filter_run("hzout", "1", "landscape media=A4 LineLength=80",
+                                    "\xE4\xBD\xA0\xF0\x9F\x98\x80\n", false);
+    EXPECT_EQ(job.status, 0) << job.console;
+    const std::string all = "WARNING: LineLength=80 does not fit on the paper A4: 51 characters are printed; "
+                            "landscape=true cannot be honoured and is ignored; "
+                            "hzout: 1 character had no glyph and was printed as a hollow box, on line 1";
+    EXPECT_TRUE(has_line(job.console, all)) << job.console;
+    EXPECT_EQ(job.console.substr(job.console.rfind("WARNING:")), all + "\n") << job.console;
 }
 
 TEST(FilterAsCupsRunsIt, FaultsFailTheJobWithAnErrorLine) {

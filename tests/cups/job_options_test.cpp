@@ -188,3 +188,46 @@ TEST(JobStart, AResetThenTheFormLengthInLinesOfASixthOfAnInch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UnhonouredOptions, WhatThePrinterDoesNotDoIsNamed) {
+    const morvintext::JobOptions options = {
+        {"job-uuid", "urn:uuid:1"}, {"number-up", "1"},      {"number-up", "4"},         {"sides", "one-sided"},
+        {"sides", "two-sided-short-edge"}, {"landscape", "true"}, {"landscape", "false"}, {"page-set", "odd"},
+        {"cpi", "12"},              {"PaperWidth", "90"},    {"orientation-requested", "3"}, {"outputorder", "reverse"},
+    };
+    EXPECT_EQ(morvintext::unhonoured_options(options),
+              (std::vector<std::string>{"number-up=4 cannot be honoured and is ignored",
+                                        "sides=two-sided-short-edge cannot be honoured and is ignored",
+                                        "landscape=true cannot be honoured and is ignored",
+                                        "page-set=odd cannot be honoured and is ignored",
+                                        "cpi=12 cannot be honoured and is ignored",
+                                        "outputorder=reverse cannot be honoured and is ignored"}));
+}
+
+// The paper's width bounds the width printed; a job that asked for more is
+// told.
+TEST(ProgramArguments, ThePaperWidthLimitsThePrintedWidth) {
+    JobRequest request{"morvin24", with(morvin24_defaults, {{"PaperWidth", "120"}}), a4, "utf-8"};
+    request.paper_width_points = 420;  // A5: 5.83 inches
+    request.paper_name = "A5";
+    std::vector<std::string> args, warnings;
+    std::string error;
+    ASSERT_TRUE(morvintext::program_arguments(request, "letter.txt", args, error, &warnings)) << error;
+    EXPECT_EQ(args[1], "/w=58");
+    EXPECT_TRUE(warnings.empty());  // the queue's default, not the job's choice
+    request.job_options = {{"PaperWidth", "120"}};
+    ASSERT_TRUE(morvintext::program_arguments(request, "letter.txt", args, error, &warnings)) << error;
+    EXPECT_EQ(warnings, (std::vector<std::string>{"PaperWidth=120 does not fit on the paper A5: 58 columns are printed"}));
+
+    // hzout: characters of 0.15 inch after the left margin.
+    JobRequest narrow{"hzout", with(hzout_defaults, {{"LeftMargin", "20"}}), a4, "utf-8"};
+    narrow.paper_width_points = 216;  // 3 inches: 20 characters
+    narrow.paper_name = "Custom.76x297mm";
+    EXPECT_EQ(refusal(narrow), "the paper Custom.76x297mm is too narrow for a left margin of 20 characters");
+    narrow.choices["LeftMargin"] = "4";
+    EXPECT_EQ(arguments(narrow), (Args{"hzout", "/lf=4", "/ll=16", "/ln=29", "/enc=auto", "letter.txt"}));
+}
+
+}  // namespace
