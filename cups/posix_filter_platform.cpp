@@ -8,6 +8,10 @@
 #include <new>
 #include <system_error>
 
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "posix_files.h"
 #include "printer_stop.h"
 
@@ -173,6 +177,27 @@ std::string PosixFilterPlatform::program_path() {
     return (self.parent_path() / bin_directory_ / program_).lexically_normal().string();
 }
 
+namespace {
+
+/*
+ * CUPS takes the job's state message from the lines it reads; but once it
+ * sees a filter end with a failure before it has read the filter's ERROR
+ * line, it sets "Filter failed" instead, and keeps that. So a failing
+ * filter waits (a little while at most) until the server has read what it
+ * wrote to standard error, when that is a pipe.
+ */
+void wait_until_read(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return;
+    for (int i = 0; i < 200; ++i) {
+        int unread = 0;
+        if (::ioctl(fd, FIONREAD, &unread) != 0 || unread == 0) return;
+        ::usleep(10000);
+    }
+}
+
+}  // namespace
+
 int PosixFilterPlatform::finish(int status) {
     if (finished_) return status;
     finished_ = true;
@@ -197,11 +222,12 @@ int PosixFilterPlatform::finish(int status) {
         std::signal(SIGPIPE, SIG_DFL);
         std::raise(SIGPIPE);
     }
-    if (!printed) {
-        log_lines("ERROR: ", program_ + ": " + printer_->error());
-        return common::failure_status;
+    if (!printed) log_lines("ERROR: ", program_ + ": " + printer_->error());
+    if (!printed || status != common::success_status) {
+        std::fflush(stderr);
+        wait_until_read(STDERR_FILENO);
     }
-    return status;
+    return printed ? status : common::failure_status;
 }
 
 }  // namespace morvintext
