@@ -111,6 +111,12 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         hold_after_ = bytes;
     }
+    /// The next job's connection is closed after this many bytes, as by a
+    /// printer switched off in the middle of the job.
+    void drop_next_after(std::size_t bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        drop_after_ = bytes;
+    }
     void release() {
         std::lock_guard<std::mutex> lock(mutex_);
         hold_after_ = SIZE_MAX;
@@ -177,6 +183,10 @@ private:
             if (n <= 0) return;
             std::lock_guard<std::mutex> lock(mutex_);
             jobs_[index].append(block, static_cast<std::size_t>(n));
+            if (jobs_[index].size() >= drop_after_) {
+                drop_after_ = SIZE_MAX;
+                return;
+            }
         }
     }
 
@@ -189,6 +199,7 @@ private:
     std::vector<std::string> jobs_;
     std::size_t jobs_done_ = 0;
     std::size_t hold_after_ = SIZE_MAX;
+    std::size_t drop_after_ = SIZE_MAX;
     bool held_ = false;
 };
 
@@ -538,6 +549,34 @@ TEST_F(CupsServer, AFailingJobEndsWithItsReasonAndTheNextPrints) {
     const std::string next = print(p, gb2312_text);
     ASSERT_TRUE(wait_for_end(next));
     EXPECT_BYTES(eleven_inches + direct_run(p, gb2312_text), listener_->job(job));
+}
+
+/*
+ * The printer goes away in the middle of a job: that is the backend's
+ * failure, and the queue's error policy applies (here retry-current-job, so
+ * the job is sent again whole); the filter, whose reader went away, does not
+ * count as failed.
+ */
+TEST_F(CupsServer, APrinterFaultIsRetriedByTheQueuesErrorPolicy) {
+    const std::string uri = "socket://127.0.0.1:" + std::to_string(listener_->port()) + "/?snmp=false";
+    ProgramOutcome added = cupsd_->client(LPADMIN, {"-p", "test-fault", "-E", "-v", uri, "-P",
+                                                    std::string(PPD_DIR) + "/morvin9.ppd", "-o",
+                                                    "printer-error-policy=retry-current-job"});
+    ASSERT_EQ(added.status, 0) << added.console;
+    const std::size_t job = listener_->jobs_begun();
+    listener_->drop_next_after(20000);
+    write_bytes(work_.file("letter.txt"), gb2312_text);
+    ProgramOutcome sent = cupsd_->client(LP, {"-d", "test-fault", work_.file("letter.txt")});
+    ASSERT_EQ(sent.status, 0) << sent.console;
+    const std::string id = sent.console.substr(sent.console.find("test-fault-"),
+                                               sent.console.find(' ', sent.console.find("test-fault-")) -
+                                                   sent.console.find("test-fault-"));
+    ASSERT_TRUE(wait_for_end(id));
+    const std::string dropped = listener_->job(job);
+    EXPECT_GE(dropped.size(), 20000u);
+    EXPECT_LT(dropped.size(), 100000u);
+    EXPECT_BYTES(eleven_inches + direct_run(programs[1], gb2312_text), listener_->job(job + 1));
+    EXPECT_EQ(job_status(id).find("Filter failed"), std::string::npos) << job_status(id);
 }
 
 // What the queue cannot honour stays the job's state message once it has
