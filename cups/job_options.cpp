@@ -272,11 +272,8 @@ std::vector<std::string> unhonoured_options(const JobOptions& options) {
     for (const auto& [name, value] : options) {
         for (const Unhonoured& u : table) {
             if (!common::equals_ignoring_case(name, u.name)) continue;
+            // CUPS passes "-o landscape" as landscape=true, "-o nolandscape" as landscape=false.
             if (u.asks_nothing && common::equals_ignoring_case(value, u.asks_nothing)) break;
-            // A Boolean option given without a value, or as "no" + its name, asks for it / nothing.
-            if (u.asks_nothing && std::string_view(u.asks_nothing) == "false" &&
-                (common::equals_ignoring_case(value, "no") || common::equals_ignoring_case(value, "off")))
-                break;
             warnings.push_back((value.empty() ? name : name + "=" + value) + " cannot be honoured and is ignored");
             break;
         }

@@ -423,9 +423,10 @@ TEST(Pages, EscCAndEscAtSetTheFormAtTheHead) {
          {45, 540, 540}, {0, 30, 0}},
         // At a top of form nothing is cut; a form feed there still ejects.
         {"ESC @ at the top of form", esc_c_inches + dot + "\f" + esc_at() + dot + "\f", {540, 1980}, {0, 0}},
-        // A length past 22 inches, or none, is ignored.
+        // A length past 22 inches, or below an inch, is ignored.
         {"23 inches", std::string("\x1b" "C\0\x17", 4) + dot + "\f" + dot, {1980, 1980}, {0, 0}},
         {"0 lines", esc_3(0) + esc_c_lines + dot + "\f" + dot, {1980, 1980}, {0, 0}},
+        {"less than an inch", esc_3(10) + esc_c_lines + dot + "\f" + dot, {1980, 1980}, {0, 0}},
     };
     // The dot is in column 0, or in column 1 after ESC J.
     auto dot_row = [](const prnview::PageRaster& page) {

@@ -404,14 +404,15 @@ void Interpreter::initialize() {
 
 /*
  * ESC C n (n lines of the current line spacing) and ESC C NUL n (n inches)
- * set the form length, from 1/2160 inch up to 22 inches, and make the head's
- * line the top of form. Other values are ignored, as the printer ignores
- * them.
+ * set the form length and make the head's line the top of form. Lengths
+ * beyond 22 inches or of no line at all are ignored, as a printer ignores
+ * them; so, here, are forms shorter than an inch (the shortest the viewer
+ * draws), which a band of pins could cross more than once.
  */
 void Interpreter::set_form_length(const PrinterCommand& command) {
     const bool lines = command.kind == CommandKind::form_length_lines;
     const std::int64_t length = command.parameter * (lines ? head_.line_spacing : units_per_inch);
-    if (command.parameter < 1 || length < 1 || length > max_form_length) {
+    if (command.parameter < 1 || length < min_form_length || length > max_form_length) {
         warn(WarningKind::unknown_command, command,
              "ESC C with a form length of " + std::to_string(command.parameter) + (lines ? " lines" : " inches") +
                  " ignored: it must be 1 to 22 inches");

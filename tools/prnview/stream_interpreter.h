@@ -30,7 +30,8 @@
 //   is, and so do the dots already drawn, though a printer may drop the part
 //   of the line not yet printed.
 // - ESC C n sets the form length to n lines of the current line spacing, ESC C
-//   NUL n to n inches (up to 22), and makes the head's line the top of form.
+//   NUL n to n inches (1 to 22 inches, as --form-length), and makes the
+//   head's line the top of form.
 //   A top of form set below the top of form of the sheet under the head ends
 //   that sheet there (its picture is that much shorter); the sheets after it
 //   are the new length. The pictures are as long as the forms.
