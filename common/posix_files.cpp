@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "byte_blocks.h"
+#include "printer_stop.h"
 
 namespace common::posix {
 
@@ -161,6 +162,18 @@ private:
     std::vector<char> buffer_;
 };
 
+/// mkostemp: a new file of mode 0600, its descriptor, or -1 with reason set.
+int make_unique_file(const std::string& name_start, std::string& path, std::string& reason) {
+    std::string name = name_start + "XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return -1;
+    }
+    path = name;
+    return fd;
+}
+
 }  // namespace
 
 bool file_readable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
@@ -227,16 +240,18 @@ std::unique_ptr<OutputFile> create_file(const std::string& path) {
  */
 std::unique_ptr<OutputFile> create_unique_file(const std::string& name_start, std::string& path,
                                                std::string& reason) {
-    std::string name = name_start + "XXXXXX";
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        reason = std::strerror(errno);
-        return nullptr;
-    }
+    const int fd = make_unique_file(name_start, path, reason);
+    if (fd < 0) return nullptr;
     mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, static_cast<mode_t>(0666 & ~mask));
-    path = name;
+    return std::make_unique<FdOutputFile>(fd);
+}
+
+std::unique_ptr<OutputFile> create_private_file(const std::string& name_start, std::string& path,
+                                                std::string& reason) {
+    const int fd = make_unique_file(name_start, path, reason);
+    if (fd < 0) return nullptr;
     return std::make_unique<FdOutputFile>(fd);
 }
 
@@ -259,3 +274,25 @@ bool rename_file(const std::string& from, const std::string& to, std::string& re
 bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 }  // namespace common::posix
+
+namespace common {
+
+/*
+ * A file made private to the job is a copy of the user's text: nobody else
+ * may read it, and a signal that ends the job (CUPS's cancel) removes it as
+ * the job's own end would.
+ */
+std::unique_ptr<OutputFile> PosixFiles::create_unique_file(const std::string& name_start, std::string& path,
+                                                           std::string& reason) {
+    if (made_ == MadeFiles::as_umask_allows) return posix::create_unique_file(name_start, path, reason);
+    std::unique_ptr<OutputFile> file = posix::create_private_file(name_start, path, reason);
+    if (file) posix::remove_on_stop(path);
+    return file;
+}
+
+bool PosixFiles::remove_file(const std::string& path) {
+    if (made_ == MadeFiles::private_to_job) posix::keep_on_stop(path);
+    return posix::remove_file(path);
+}
+
+}  // namespace common

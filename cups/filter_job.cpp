@@ -78,7 +78,8 @@ bool read_copies(std::string_view text, int& copies) {
     return true;
 }
 
-int print_copies(common::Platform& platform, std::vector<std::string> args, int copies) {
+int print_copies(common::Platform& platform, std::vector<std::string> args, int copies,
+                 const std::function<void()>& after_each_copy) {
     const ProgramRun run = program_run(args.front());
     if (!run) {
         platform.console("no program named " + args.front() + "\n");
@@ -94,8 +95,10 @@ int print_copies(common::Platform& platform, std::vector<std::string> args, int 
         args.back() = kept;
     }
     int status = common::success_status;
-    for (int copy = 0; copy < copies && status == common::success_status && !platform.printer_failed(); ++copy)
+    for (int copy = 0; copy < copies && status == common::success_status && !platform.printer_failed(); ++copy) {
         status = run(platform, args);
+        if (after_each_copy) after_each_copy();
+    }
     if (!kept.empty()) platform.files().remove_file(kept);
     return status;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 
+#include "escp_stream.h"
 #include "options.h"
 #include "program_table.h"
 #include "text_decoding.h"
@@ -84,6 +85,35 @@ std::string program_names() {
     return names;
 }
 
+/*
+ * Bounds the choice of the program's width setting by the paper's width;
+ * false with error set when the paper leaves no room at all after the left
+ * margin.
+ */
+bool fit_to_paper(const Program& program, const JobRequest& request, std::string& choice,
+                  std::vector<std::string>* warnings, std::string& error) {
+    const programs::PaperWidthRule& rule = program.paper_width;
+    if (request.paper_width_points <= 0 || !is_number(choice)) return true;
+    long widest = static_cast<long>(std::floor(request.paper_width_points / 72 / (static_cast<double>(rule.unit.numerator) / rule.unit.denominator) + 1e-9));
+    if (rule.after_left_margin) {
+        auto margin = request.choices.find("LeftMargin");
+        if (margin == request.choices.end() || !is_number(margin->second)) return true;
+        widest -= std::stol(margin->second);
+        if (widest < 1) {
+            error = "the paper " + request.paper_name + " is too narrow for a left margin of " + margin->second + " " +
+                    rule.unit_name;
+            return false;
+        }
+    }
+    if (std::stol(choice) <= widest) return true;
+    if (warnings && job_names(request, rule.keyword))
+        warnings->push_back(std::string(rule.keyword) + "=" + choice + " does not fit on the paper " +
+                            request.paper_name + ": " + std::to_string(widest) + " " + rule.unit_name +
+                            " are printed");
+    choice = std::to_string(widest);
+    return true;
+}
+
 /// The encoding of a TextEncoding choice that names one: UTF8, GB2312, GBK
 /// or GB18030, letter case ignored.
 std::optional<std::string> encoding_for_choice(std::string_view choice) {
@@ -105,8 +135,14 @@ int page_length_for(std::string_view name, double paper_length_points) {
     return length < 1 ? 0 : static_cast<int>(std::min(length, 32767.0));
 }
 
+bool job_names(const JobRequest& request, std::string_view name) {
+    for (const auto& [option, value] : request.job_options)
+        if (common::equals_ignoring_case(option, name)) return true;
+    return false;
+}
+
 bool program_arguments(const JobRequest& request, const std::string& text_file, std::vector<std::string>& args,
-                       std::string& error) {
+                       std::string& error, std::vector<std::string>* warnings) {
     const Program* program = programs::find_program(request.program);
     if (!program) {
         error = "the PPD names no program this filter runs (*morvinProgram: \"" + request.program + "\"; " +
@@ -116,7 +152,12 @@ bool program_arguments(const JobRequest& request, const std::string& text_file, 
     args = {std::string(program->name)};
     for (const PpdOptionRule& rule : program->ppd_options) {
         auto chosen = request.choices.find(rule.keyword);
-        if (chosen != request.choices.end() && !add_option(rule, chosen->second, args, error)) return false;
+        if (chosen == request.choices.end()) continue;
+        std::string choice = chosen->second;
+        if (rule.keyword == std::string_view(program->paper_width.keyword) &&
+            !fit_to_paper(*program, request, choice, warnings, error))
+            return false;
+        if (!add_option(rule, choice, args, error)) return false;
     }
     if (request.paper_length_points > 0) {
         const int length = page_length_for(program->name, request.paper_length_points);
@@ -143,6 +184,50 @@ bool program_arguments(const JobRequest& request, const std::string& text_file, 
     args.push_back(std::string(common::encoding_option) + *encoding);
     args.push_back(text_file);
     return true;
+}
+
+std::vector<std::string> unhonoured_options(const JobOptions& options) {
+    struct Unhonoured {
+        const char* name;
+        const char* asks_nothing;  ///< the value that asks for nothing; null when every value asks
+    };
+    static constexpr Unhonoured table[] = {
+        {"number-up", "1"},          {"orientation-requested", "3"}, {"landscape", "false"},
+        {"sides", "one-sided"},      {"page-set", "all"},            {"outputorder", "normal"},
+        {"mirror", "false"},         {"fit-to-page", "false"},       {"fitplot", "false"},
+        {"scaling", "100"},          {"cpi", nullptr},               {"lpi", nullptr},
+        {"columns", "1"},            {"page-left", nullptr},         {"page-right", nullptr},
+        {"page-top", nullptr},       {"page-bottom", nullptr},       {"prettyprint", "false"},
+    };
+    std::vector<std::string> warnings;
+    for (const auto& [name, value] : options) {
+        for (const Unhonoured& u : table) {
+            if (!common::equals_ignoring_case(name, u.name)) continue;
+            // CUPS passes "-o landscape" as landscape=true, "-o nolandscape" as landscape=false.
+            if (u.asks_nothing && common::equals_ignoring_case(value, u.asks_nothing)) break;
+            warnings.push_back((value.empty() ? name : name + "=" + value) + " cannot be honoured and is ignored");
+            break;
+        }
+    }
+    return warnings;
+}
+
+std::string job_start(double paper_length_points) {
+    std::string start = {static_cast<char>(common::escp_escape), static_cast<char>(common::escp_reset)};
+    if (paper_length_points <= 0) return start;
+    constexpr double points_per_line = 72.0 / 6;  // the line spacing after ESC @
+    constexpr int most_lines = 127;
+    constexpr int most_inches = 22;
+    const long lines = std::lround(paper_length_points / points_per_line);
+    start += static_cast<char>(common::escp_escape);
+    start += static_cast<char>(common::escp_form_length);
+    if (lines <= most_lines) {
+        start += static_cast<char>(std::max(lines, 1L));
+    } else {
+        start += '\0';
+        start += static_cast<char>(std::min(std::lround(paper_length_points / 72), static_cast<long>(most_inches)));
+    }
+    return start;
 }
 
 std::optional<std::string> encoding_for_charset(std::string_view charset) {

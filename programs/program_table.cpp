@@ -49,10 +49,12 @@ constexpr PpdOptionRule hzout_options[] = {
 
 constexpr Program table[] = {
     {"morvin24", morvin24::run, 24, morvin24::default_page_length, {24, 180}, "/ln=", morvin24_options,
-     morvin24::font_files, common::extension_font24_name, nullptr},
+     {"PaperWidth", {1, 10}, false, "columns"}, morvin24::font_files, common::extension_font24_name, nullptr},
     {"morvin9", morvin9::run, 9, morvin9::default_page_length, {24, 216}, "/ln=", morvin9_options,
-     morvin9::font_files, common::extension_font16_name, "/q"},
-    {"hzout", hzout::run, 9, hzout::default_page_length, {1, 3}, "/ln=", hzout_options, hzout::font_files,
+     {"PaperWidth", {1, 10}, false, "columns"}, morvin9::font_files, common::extension_font16_name, "/q"},
+    // hzout's line length counts characters of 18 dots at 120 dots per inch.
+    {"hzout", hzout::run, 9, hzout::default_page_length, {1, 3}, "/ln=", hzout_options,
+     {"LineLength", {3, 20}, true, "characters"}, hzout::font_files,
      common::extension_font16_name, nullptr},
 };
 

@@ -44,6 +44,14 @@ struct InchFraction {
     int denominator;
 };
 
+/// The PPD option whose setting the paper's width bounds, and its unit.
+struct PaperWidthRule {
+    const char* keyword;     ///< the PPD option
+    InchFraction unit;       ///< one step of the setting
+    bool after_left_margin;  ///< the setting counts from the left margin (LeftMargin steps alike)
+    const char* unit_name;   ///< "columns", "characters", for messages
+};
+
 struct Program {
     std::string_view name;   ///< the command, its folder, its PPD and its *morvinProgram
     JobCode run;             ///< its job code
@@ -55,6 +63,8 @@ struct Program {
     const char* page_length_option;  ///< the prefix of that option
     /// The PPD's options, in the order of the program's option help.
     std::span<const PpdOptionRule> ppd_options;
+    /// The setting the paper's width bounds.
+    PaperWidthRule paper_width;
     /// The font files the program reads, as the build makes them.
     std::span<const char* const> font_files;
     const char* extension_font;  ///< the file of its glyphs beyond GB2312

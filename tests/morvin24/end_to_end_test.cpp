@@ -221,12 +221,15 @@ struct HeldPrinter {
             ssize_t n = ::read(fd, block, std::min(sizeof block, until - received));
             if (n <= 0) return;
             received += static_cast<std::size_t>(n);
+            last_bytes = (last_bytes + std::string(block, static_cast<std::size_t>(n))).substr(
+                std::max<std::size_t>(last_bytes.size() + static_cast<std::size_t>(n), 2) - 2);
         }
     }
 
     std::string path;
     int fd = -1;
     std::size_t received = 0;
+    std::string last_bytes;  ///< the last two bytes taken
 };
 
 bool exited_with(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
@@ -300,7 +303,9 @@ TEST(Morvin24Program, InTheBackgroundPrintsAndLeavesTheTerminalAlone) {
     EXPECT_EQ(job.output().find("page"), std::string::npos) << "progress shown from the background";
 }
 
-// Every signal that ends the job gives the terminal back first.
+// Every signal that ends the job gives the terminal back first. SIGINT,
+// SIGTERM and SIGHUP also leave the printer ready: its stream ends with a
+// reset. (The job is held in a printer write when the signal comes.)
 TEST(Morvin24Program, SignalsThatEndTheJobRestoreTheTerminal) {
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) {
         SCOPED_TRACE(::strsignal(signal_number));
@@ -311,10 +316,18 @@ TEST(Morvin24Program, SignalsThatEndTheJobRestoreTheTerminal) {
         TerminalJob job(ProgramLaunch(MORVIN24_PROGRAM, work.path(), {"/np", "letter.txt"}, printer.path),
                         TerminalJob::Place::foreground);
         ASSERT_TRUE(job.wait_for_settings(keyboard_taken));
+        // The printer stream has begun.
+        while (printer.received == 0) {
+            printer.take(1);
+            ASSERT_EQ(job.next_change(5), -1);
+        }
         ::kill(job.pid(), signal_number);
-        const int status = job.next_change();
+        const int status = job.next_change(60000, [&] { printer.take(); });
+        printer.take();
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
         EXPECT_TRUE(is_users_setting(job.settings()));
+        const bool leaves_ready = signal_number != SIGQUIT && signal_number != SIGABRT;
+        EXPECT_EQ(printer.last_bytes == "\x1b@", leaves_ready) << printer.received << " bytes";
     }
 }
 
