@@ -110,7 +110,7 @@ public:
     /// is unknown (-1), and reading far behind them fails.
     virtual bool streamed() { return false; }
     /// True when the bytes are a decoded text in the readers' form, where a
-    /// byte 0x80 begins a wide character (text_decoding.h).
+    /// byte 0x80 begins a wide character (decoded_text.h).
     virtual bool decoded() { return false; }
     /// Why the last read failed, in the system's words; empty if none did.
     virtual std::string error() { return {}; }

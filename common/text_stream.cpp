@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "decoded_text.h"
+
 namespace common {
 
 namespace {
 constexpr int carriage_return = 0x0D;
 constexpr int line_feed = 0x0A;
-constexpr int end_of_text = 0x1A;  // DOS end-of-file mark
-constexpr int wide_lead = 0x80;    // in a decoded text: a wide character follows
-constexpr int wide_length = 4;     // the lead and three bytes of 7 bits
+using decoded_text::wide_lead;
+using decoded_text::wide_length;
+using gb2312_text::end_of_text_mark;
 }  // namespace
 
 BufferedTextStream::BufferedTextStream(std::unique_ptr<BinaryFile> file)
@@ -59,17 +61,17 @@ int BufferedTextStream::get() {
         return byte;
     }
     int byte = byte_at(position_);
-    if (byte < 0 || byte == end_of_text) return -1;
+    if (byte < 0 || byte == end_of_text_mark) return -1;
     last_start_ = position_;
     if (byte == carriage_return && byte_at(position_ + 1) == line_feed) {
         position_ += 2;
         return line_feed;
     }
     if (byte == wide_lead && file_->decoded()) {
-        int code = 0;
-        for (int i = 1; i < wide_length; ++i) code = code << 7 | (byte_at(position_ + i) & 0x7F);
+        const char32_t code =
+            decoded_text::wide_code_of(byte_at(position_ + 1), byte_at(position_ + 2), byte_at(position_ + 3));
         position_ += wide_length;
-        return wide_character_base + code;
+        return wide_character_base + static_cast<int>(code);
     }
     position_ += 1;
     return byte;

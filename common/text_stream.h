@@ -15,7 +15,7 @@ namespace common {
 /// Reads go through a window of window_size bytes, never one call per byte.
 ///
 /// Over a decoded() file a byte 0x80 and the three bytes after it are one
-/// wide character (text_decoding.h gives the form); over any other file
+/// wide character (decoded_text.h gives the form); over any other file
 /// every byte is delivered as it is.
 class BufferedTextStream final : public TextStream {
 public:
