@@ -144,7 +144,8 @@ TEST(HzoutJob, FullPageSpelledOut) {
 }
 
 // The marker 0xA2 0xA1 at the start of a printed line ends the page, which
-// is filled up and numbered as a full one; two bytes after it are dropped.
+// is filled up and numbered as a full one; up to two characters after it
+// are dropped, up to and including the line end.
 TEST(HzoutJob, PageBreakMarker) {
     struct Case {
         const char* name;
@@ -153,7 +154,9 @@ TEST(HzoutJob, PageBreakMarker) {
     };
     const Case cases[] = {
         {"at the start of a line", "A\n\xA2\xA1xyB\nC", {{"A"}, {"B", "C"}}},
-        {"at the start of the text, CR LF one of the two dropped", "\xA2\xA1\r\nBC", {{}, {"C"}}},
+        {"at the start of the text, CR LF dropped as the line end", "\xA2\xA1\r\nBC", {{}, {"BC"}}},
+        {"LF dropped as the line end", "\xA2\xA1\nBC", {{}, {"BC"}}},
+        {"one character and the line end dropped", "A\n\xA2\xA1x\r\nBC", {{"A"}, {"BC"}}},
         {"at the very end of the text", "A\n\xA2\xA1", {{"A"}, {""}}},
         {"two in a row", "\xA2\xA1..\xA2\xA1..", {{}, {}, {""}}},
         {"at the start of a continued line", repeat("x", 89) + "\xA2\xA1..B", {{repeat("x", 89)}, {"B"}}},
@@ -176,6 +179,27 @@ TEST(HzoutJob, PageBreakMarker) {
             e.job_end();
             EXPECT_BYTES(e.bytes, m.platform.printer);
         }
+    }
+}
+
+// The marker on a line of its own never takes a character of the next
+// line, whatever the line end and the encoding: the next page begins with
+// the whole of that line, as after a marker followed by two dots.
+TEST(HzoutJob, PageBreakMarkerLeavesTheNextLineWhole) {
+    const std::string next_page = "\xA2\xA1..\xD6\xD0" "A\n\xB0\xA1";
+    const std::string texts[] = {
+        "\xA2\xA1\r\n\xD6\xD0" "A\n\xB0\xA1",
+        "\xA2\xA1\n\xD6\xD0" "A\r\n\xB0\xA1",
+        "\xE2\x85\xB0\r\n\xE4\xB8\xAD" "A\n\xE5\x95\x8A",
+    };
+    HzoutMachine expected;
+    ASSERT_EQ(expected.run({}, next_page), 0);
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        HzoutMachine m;
+        ASSERT_EQ(m.run({}, text), 0);
+        EXPECT_BYTES(expected.platform.printer, m.platform.printer);
+        EXPECT_EQ(m.platform.reports, "");
     }
 }
 
