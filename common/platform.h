@@ -172,7 +172,9 @@ public:
     virtual void end_progress(std::string_view last_line) = 0;
 
     // --- Files ---------------------------------------------------------
-    /// True when the file exists and can be read (the access test).
+    /// True when the path is a regular file that can be read. A path that
+    /// names anything else (a FIFO, a device, a directory) is passed over,
+    /// with one report that says so.
     virtual bool file_readable(const std::string& path) = 0;
     /// Opens the text to print for reading: "-" is standard input. A source
     /// that cannot seek (standard input, a pipe, a FIFO, a terminal) comes
@@ -180,7 +182,9 @@ public:
     /// system's words (a directory, no permission), or empty when there is
     /// no such file.
     virtual std::unique_ptr<BinaryFile> open_input(const std::string& path, std::string& reason) = 0;
-    /// Opens a file for binary reading; null when it cannot be opened.
+    /// Opens a regular file for binary reading, without waiting; null when
+    /// it cannot be opened. A path that names anything else (a FIFO, a
+    /// device) is refused at once, with one report that says so.
     virtual std::unique_ptr<BinaryFile> open_binary(const std::string& path) = 0;
     /// Creates or empties a file for binary writing; null when it cannot.
     virtual std::unique_ptr<OutputFile> create_file(const std::string& path) = 0;

@@ -85,14 +85,22 @@ void PosixPlatform::end_progress(std::string_view last_line) {
     if (!last_line.empty() && ::isatty(STDERR_FILENO)) report(last_line);
 }
 
-bool PosixPlatform::file_readable(const std::string& path) { return posix::file_readable(path); }
+bool PosixPlatform::file_readable(const std::string& path) {
+    std::string refusal;
+    const bool readable = posix::file_readable(path, refusal);
+    refused_.tell(*this, path, path, refusal);
+    return readable;
+}
 
 std::unique_ptr<BinaryFile> PosixPlatform::open_input(const std::string& path, std::string& reason) {
     return posix::open_input(path, reason);
 }
 
 std::unique_ptr<BinaryFile> PosixPlatform::open_binary(const std::string& path) {
-    return posix::open_binary(path);
+    std::string refusal;
+    std::unique_ptr<BinaryFile> file = posix::open_binary(path, refusal);
+    refused_.tell(*this, path, path, refusal);
+    return file;
 }
 
 std::unique_ptr<OutputFile> PosixPlatform::create_file(const std::string& path) {

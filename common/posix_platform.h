@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform.h"
+#include "posix_files.h"
 #include "posix_terminal.h"
 #include "printer_sink.h"
 
@@ -56,6 +57,7 @@ private:
     bool console_line_open_ = false;  // the last console text ended without a line end
     bool finished_ = false;
     bool console_to_stderr_ = false;  // the printer stream has standard output
+    posix::RefusedFiles refused_;
 };
 
 }  // namespace common

@@ -82,14 +82,22 @@ void PosixFilterPlatform::show_progress(std::string_view text) {
     log_lines("INFO: ", text);
 }
 
-bool PosixFilterPlatform::file_readable(const std::string& path) { return common::posix::file_readable(path); }
+bool PosixFilterPlatform::file_readable(const std::string& path) {
+    std::string refusal;
+    const bool readable = common::posix::file_readable(path, refusal);
+    refused_.tell(*this, path, path, refusal);
+    return readable;
+}
 
 std::unique_ptr<common::BinaryFile> PosixFilterPlatform::open_input(const std::string& path, std::string& reason) {
     return common::posix::open_input(path, reason);
 }
 
 std::unique_ptr<common::BinaryFile> PosixFilterPlatform::open_binary(const std::string& path) {
-    return common::posix::open_binary(path);
+    std::string refusal;
+    std::unique_ptr<common::BinaryFile> file = common::posix::open_binary(path, refusal);
+    refused_.tell(*this, path, path, refusal);
+    return file;
 }
 
 std::unique_ptr<common::OutputFile> PosixFilterPlatform::create_file(const std::string& path) {

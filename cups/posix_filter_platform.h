@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "posix_files.h"
 #include "printer_sink.h"
 
 namespace morvintext {
@@ -66,6 +67,7 @@ private:
 
     std::string bin_directory_;
     std::string program_ = "morvintext";
+    common::posix::RefusedFiles refused_;
     std::unique_ptr<common::PrinterSink> printer_;
     /// The job's last message, held until it is known whether the job
     /// failed with it: the text of the last console() call and the report
