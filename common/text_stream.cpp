@@ -13,10 +13,13 @@ constexpr int line_feed = 0x0A;
 using decoded_text::wide_lead;
 using decoded_text::wide_length;
 using gb2312_text::end_of_text_mark;
+constexpr int substitute = wide_character_base + static_cast<int>(invalid_sequence);
 }  // namespace
 
 BufferedTextStream::BufferedTextStream(std::unique_ptr<BinaryFile> file)
-    : file_(std::move(file)), window_(window_size) {}
+    : file_(std::move(file)), window_(window_size) {
+    lead_ends_.fill(-1);
+}
 
 int BufferedTextStream::byte_at(std::int64_t offset) {
     if (offset < 0 || failed_) return -1;
@@ -32,6 +35,7 @@ int BufferedTextStream::byte_at(std::int64_t offset) {
         }
         window_start_ = start;
         window_length_ = got;
+        decoded_ = file_->decoded();
         count_window_lines();
         if (offset >= window_start_ + window_length_) return -1;
     }
@@ -52,6 +56,13 @@ void BufferedTextStream::count_window_lines() {
  * A CR is joined with the LF that follows it into one LF; a CR followed by
  * anything else is delivered as it is. A 0x1A, or the end of the file, gives
  * -1 without moving, so a seek back before it reads the text again.
+ *
+ * GB2312 text is read as the line readers read it: a byte from 0xA1 on
+ * leads a pair and the byte after it, whatever it is, is its second byte,
+ * delivered as it is. A byte 0x81 to 0xA0 where a character begins is a
+ * lead only GBK has: it comes as one substitute character (the invalid
+ * sequence), together with the byte after it when that is a GBK second
+ * byte, so neither vanishes and a line end after it stays a line end.
  */
 int BufferedTextStream::get() {
     if (pushed_ >= 0) {
@@ -65,15 +76,38 @@ int BufferedTextStream::get() {
     last_start_ = position_;
     if (byte == carriage_return && byte_at(position_ + 1) == line_feed) {
         position_ += 2;
+        pair_open_ = false;
         return line_feed;
     }
-    if (byte == wide_lead && file_->decoded()) {
+    if (byte < 0x80) {
+        position_ += 1;
+        pair_open_ = false;
+        return byte;
+    }
+    if (decoded_) {
+        if (byte != wide_lead) {
+            position_ += 1;
+            return byte;
+        }
         const char32_t code =
             decoded_text::wide_code_of(byte_at(position_ + 1), byte_at(position_ + 2), byte_at(position_ + 3));
         position_ += wide_length;
         return wide_character_base + static_cast<int>(code);
     }
     position_ += 1;
+    if (pair_open_) {
+        pair_open_ = false;
+        return byte;
+    }
+    if (gb2312_text::is_pair_lead(byte)) {
+        pair_open_ = true;
+        lead_ends_[lead_count_++ % lead_ends_.size()] = position_;
+        return byte;
+    }
+    if (gb2312_text::is_gbk_only_lead(byte)) {
+        if (gb2312_text::is_gbk_trail(byte_at(position_))) position_ += 1;
+        return substitute;
+    }
     return byte;
 }
 
@@ -87,8 +121,12 @@ void BufferedTextStream::unget(int byte) {
     if (byte < 0) return;
     if (last_start_ >= 0) {
         pushed_start_ = last_start_;
-    } else if (is_wide_character(byte)) {
+    } else if (is_wide_character(byte) && decoded_) {
         pushed_start_ = position_ - wide_length;
+    } else if (is_wide_character(byte)) {
+        const bool pair = gb2312_text::is_gbk_only_lead(byte_at(position_ - 2)) &&
+                          gb2312_text::is_gbk_trail(byte_at(position_ - 1));
+        pushed_start_ = position_ - (pair ? 2 : 1);
     } else if (byte == line_feed && byte_at(position_ - 1) == line_feed &&
                byte_at(position_ - 2) == carriage_return) {
         pushed_start_ = position_ - 2;
@@ -103,11 +141,17 @@ std::int64_t BufferedTextStream::tell() {
     return pushed_ >= 0 ? pushed_start_ : position_;
 }
 
+/*
+ * A position that tell() gave just after the lead byte of a GB2312 pair is
+ * the place of its second byte: the lead bytes read lately are remembered,
+ * far more of them than a reader goes back over.
+ */
 bool BufferedTextStream::seek(std::int64_t position) {
     if (position < 0 || failed_) return false;
     position_ = position;
     pushed_ = -1;
     last_start_ = -1;
+    pair_open_ = std::find(lead_ends_.begin(), lead_ends_.end(), position) != lead_ends_.end();
     return true;
 }
 

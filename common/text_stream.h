@@ -1,6 +1,7 @@
 // Text-mode reading of a file held open for the whole run.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,8 +16,9 @@ namespace common {
 /// Reads go through a window of window_size bytes, never one call per byte.
 ///
 /// Over a decoded() file a byte 0x80 and the three bytes after it are one
-/// wide character (decoded_text.h gives the form); over any other file
-/// every byte is delivered as it is.
+/// wide character (decoded_text.h gives the form); over any other file, a
+/// GB2312 text, every byte is delivered as it is, but for a lead byte only
+/// GBK has (0x81 to 0xA0), which comes as one substitute character.
 class BufferedTextStream final : public TextStream {
 public:
     static constexpr std::size_t window_size = 64 * 1024;
@@ -44,7 +46,11 @@ private:
     bool failed_ = false;              // a read error ends the text for good
     std::string error_;                // why it failed
 
+    bool decoded_ = false;             // the window holds decoded text (file_->decoded())
     std::int64_t position_ = 0;        // offset of the next byte in the file
+    bool pair_open_ = false;           // GB2312 text: position_ is a pair's second byte
+    std::array<std::int64_t, 64> lead_ends_{};  // GB2312 text: where the last lead bytes ended
+    std::size_t lead_count_ = 0;       // lead bytes noted in lead_ends_
     std::int64_t last_start_ = -1;     // where the last delivered byte began
     int pushed_ = -1;                  // pushed-back byte, or -1
     std::int64_t pushed_start_ = 0;    // offset that tell() gives while pushed

@@ -92,8 +92,13 @@ TEST(TextDecoding, TheReadersSeeGb2312Codes) {
         {"GB18030: four bytes", Encoding::gb18030, "\x90\x30\x81\x30", "<U+10000>$"},
         {"GB18030: pinyin of row 8 through its code", Encoding::gb18030, "\xA8\xA6", "\xA8\xA6$"},
         {"GB18030: a broken four-byte sequence", Encoding::gb18030, "\x81\x30\nA", "<?>0\nA$"},
-        // GB2312 named: nothing is decoded.
+        // GB2312 named: nothing is decoded, but for the lead bytes only GBK has.
         {"GB2312 named: UTF-8 bytes pass", Encoding::gb2312, "\xE4\xB8\xAD", "\xE4\xB8\xAD$"},
+        {"GB2312 named: a GBK-only pair is one substitute", Encoding::gb2312, "\x81\x40" "A", "<?>A$"},
+        {"GB2312 named: a GBK-only lead byte leaves a line end", Encoding::gb2312, "\x81\r\nA\xA0",
+         "<?>\nA<?>$"},
+        {"GB2312 named: a pair's second byte is never a lead", Encoding::gb2312, "\xB0\x85\xB0\xA1\x85\x41",
+         "\xB0\x85\xB0\xA1<?>$"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +140,27 @@ TEST(TextDecoding, PositionsAreExactInDecodedText) {
     in->unget(a);
     EXPECT_EQ(in->tell(), 0);
     EXPECT_EQ(read_all(*in), "ab\xD6\xD0<U+9AD4>\ncd$");
+}
+
+// Seeking back into a GB2312 pair reads its second byte as the second byte
+// again, even one from 0x81 to 0xA0, which elsewhere leads a substitute.
+TEST(TextDecoding, PositionsAreExactInGb2312Pairs) {
+    FakePlatform platform;
+    auto in = open(platform, "\xB0\x85\x85\x41\xB0\xA1", Encoding::gb2312);
+    EXPECT_EQ(in->get(), 0xB0);
+    const std::int64_t mid_pair = in->tell();
+    EXPECT_EQ(in->get(), 0x85);
+    const std::int64_t after_pair = in->tell();
+    const int substitute = common::wide_character_base + static_cast<int>(common::invalid_sequence);
+    EXPECT_EQ(in->get(), substitute);
+    in->unget(substitute);
+    EXPECT_EQ(in->tell(), after_pair);
+    EXPECT_EQ(in->get(), substitute);
+    EXPECT_EQ(in->get(), 0xB0);
+    ASSERT_TRUE(in->seek(mid_pair));
+    EXPECT_EQ(in->get(), 0x85);
+    ASSERT_TRUE(in->seek(after_pair));
+    EXPECT_EQ(read_all(*in), "<?>\xB0\xA1$");
 }
 
 // A pipe, standard input and a file read the same, and so does a text

@@ -120,7 +120,6 @@ TEST(HzoutJob, PagesFeetAndNumbers) {
         {"control bytes are blank cells", {}, "A\rB\x0C" "C\x7F" "D\x80", layout(), {"A\rB\x0C" "C\x7F" "D\x80"}},
         {"CR LF is one line end", {}, "A\r\nB", layout(), {"A", "B"}},
         {"0x1A ends the text", {}, "A\nB\x1A" "C\nD", layout(), {"A", "B"}},
-        {"dropped pairs take no room", {}, "A\x81\nB\xA0xC\n\x90", layout(), {"ABC", ""}},
     };
     for (const JobCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,6 +304,28 @@ TEST(HzoutJob, OtherEncodingsPrintAsTheGb2312Form) {
         ASSERT_EQ(plain.run({}, c.gb2312), 0);
         EXPECT_BYTES(plain.platform.printer, decoded.platform.printer);
     }
+}
+
+// In GB2312 text a lead byte only GBK has (0x81 to 0xA0) prints as one
+// counted substitute, with its second byte when it has one; nothing of it
+// vanishes and a line end after it stays a line end.
+TEST(HzoutJob, GbkOnlyLeadBytesInGb2312TextAreSubstitutes) {
+    HzoutMachine m;
+    ASSERT_EQ(m.run({"/np", "/enc=gb2312"}, "A\x81\nB\xA0xC\n\x90"), 0);
+    Layout l = layout(27, false);
+    Expected e(l);
+    e.page_start();
+    Bands first(l.width()), second(l.width()), third(l.width());
+    first.ascii(72, 'A'), first.cell(81, testing_support::substitute_columns16());
+    second.ascii(72, 'B'), second.cell(81, testing_support::substitute_columns16()), second.ascii(99, 'C');
+    third.cell(72, testing_support::substitute_columns16());
+    e.line(first, 99);
+    e.line(second, 108);
+    e.line(third, 90);
+    e.page_end(3, 1);
+    e.job_end();
+    EXPECT_BYTES(e.bytes, m.platform.printer);
+    EXPECT_EQ(m.platform.reports, "3 characters had no glyph and were printed as hollow boxes, on lines 1, 2, 3\n");
 }
 
 TEST(HzoutJob, WideCharactersFromZikuExt) {
