@@ -1,69 +1,236 @@
 #include "encoding_detection.h"
 
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
+#include "decoded_text.h"
+#include "gb2312_unicode.h"
 #include "utf8.h"
 
 namespace common {
 
 namespace {
 
-/// Judges bytes as UTF-8, a piece at a time.
-class Utf8Check {
-public:
-    /// Feeds the next bytes; returns how many were judged (the rest begin
-    /// a sequence that needs more bytes, unless at_end).
-    std::size_t feed(const std::uint8_t* p, std::size_t n, bool at_end) {
-        std::size_t i = 0;
-        while (i < n && valid_) {
-            i += utf8::ascii_run(p + i, n - i);
-            if (i == n) break;
-            multi_byte_ = true;
-            utf8::Step step = utf8::next(p + i, n - i, at_end);
-            if (step.length == 0) break;
-            if (step.code == invalid_sequence) valid_ = false;
-            i += step.length;
-        }
-        return valid_ ? i : n;
-    }
-    bool valid() const { return valid_; }
-    bool multi_byte() const { return multi_byte_; }
+/// A reading's tally: characters beyond ASCII (and sequences that are no
+/// character), and the sum of their scores.
+struct Reading {
+    std::int64_t units = 0;
+    std::int64_t score = 0;
+    std::int64_t broken = 0;  // sequences that are no character
 
-private:
-    bool valid_ = true;
-    bool multi_byte_ = false;
+    void add(int s) {
+        ++units;
+        score += s;
+    }
+    void add_broken() {
+        add(-1);
+        ++broken;
+    }
 };
+
+constexpr int likely = 1, possible = 0, unlikely = -1;
+
+/// The score of a character that has a GB2312 code: its symbol rows and
+/// its first level of hanzi are likely, its second level possible.
+int gb2312_score(int lead) {
+    if (lead >= 0xA1 && lead <= 0xA9) return likely;
+    if (lead >= 0xB0 && lead <= 0xD7) return likely;
+    return possible;
+}
+
+/// The scripts whose letters UTF-8 writes in two bytes, as the judgement
+/// tells them apart.
+enum class Script { none, latin, greek, cyrillic, armenian, hebrew, arabic, odd };
+
+/*
+ * What a code point below U+0800 is in running text: a letter of an
+ * alphabetic script, a symbol (none), or a code running text hardly holds
+ * (odd): C1 controls, IPA and modifier letters, combining marks, Greek and
+ * Coptic symbols, archaic Cyrillic, Hebrew points, Syriac, Thaana, NKo.
+ * These are the codes GB2312 pairs make when read as UTF-8.
+ */
+Script script_of(char32_t c) {
+    if (c < 0x80) return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') ? Script::latin : Script::none;
+    if (c < 0xA0) return Script::odd;
+    if (c < 0xC0 || c == 0xD7 || c == 0xF7) return Script::none;
+    if (c < 0x250) return Script::latin;
+    if (c < 0x386) return Script::odd;
+    if (c <= 0x3CE) return Script::greek;
+    if (c < 0x400) return Script::odd;
+    if (c < 0x460 || (c >= 0x490 && c < 0x500)) return Script::cyrillic;
+    if (c >= 0x531 && c <= 0x587) return Script::armenian;
+    if (c >= 0x5D0 && c <= 0x5EA) return Script::hebrew;
+    if ((c >= 0x620 && c <= 0x64A) || (c >= 0x660 && c <= 0x669) || (c >= 0x671 && c <= 0x6D3))
+        return Script::arabic;
+    return Script::odd;
+}
+
+/// The score of a character from U+0800 on.
+int wide_score(char32_t c) {
+    if ((c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000) return unlikely;  // private use
+    if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE) return unlikely;  // noncharacters
+    if (int code = unicode_to_gb2312(c)) return gb2312_score(code >> 8);
+    return possible;
+}
+
+/*
+ * The UTF-8 reading. A letter below U+0800 is likely when a neighbour is a
+ * letter of its script (an ASCII letter counts as Latin), possible alone.
+ * characters counts the characters of more than one byte.
+ */
+Reading read_as_utf8(const std::uint8_t* p, std::size_t n, int byte_before, std::int64_t& characters) {
+    Reading r;
+    Script before = byte_before >= 0 ? script_of(static_cast<char32_t>(byte_before)) : Script::none;
+    bool before_alone = false;     // it is a letter still scored as alone
+    std::size_t i = 0;
+    while (i < n) {
+        if (p[i] < 0x80) {
+            const std::size_t run = utf8::ascii_run(p + i, n - i);
+            if (before_alone && script_of(p[i]) == before) ++r.score;
+            before_alone = false;
+            before = script_of(p[i + run - 1]);
+            i += run;
+            continue;
+        }
+        const utf8::Step step = utf8::next(p + i, n - i, false);
+        if (step.length == 0) break;  // cut by the end: counts for neither reading
+        i += step.length;
+        Script script = Script::none;
+        if (step.code == invalid_sequence) {
+            r.add_broken();
+        } else if (++characters; step.code >= 0x800) {
+            r.add(wide_score(step.code));
+        } else {
+            script = script_of(step.code);
+            if (script == Script::odd) {
+                r.add(unlikely);
+                script = Script::none;
+            } else if (script == Script::none) {
+                r.add(possible);
+            } else if (script == before) {
+                r.add(likely);
+                if (before_alone) ++r.score;
+            } else {
+                r.add(possible);
+                before = script;
+                before_alone = true;
+                continue;
+            }
+        }
+        before = script;
+        before_alone = false;
+    }
+    return r;
+}
+
+/// The GB family's reading: GB2312 pairs, GBK pairs, GB18030 four-byte
+/// sequences. gbk_pairs and four_byte count the pairs only GBK defines and
+/// the four-byte sequences.
+Reading read_as_gb(const std::uint8_t* p, std::size_t n, std::int64_t& gbk_pairs, std::int64_t& four_byte) {
+    Reading r;
+    std::size_t i = 0;
+    while (i < n) {
+        const std::uint8_t b = p[i];
+        if (b < 0x80) {
+            i += utf8::ascii_run(p + i, n - i);
+            continue;
+        }
+        if (b == 0x80 || b == 0xFF) {
+            r.add_broken();
+            ++i;
+            continue;
+        }
+        if (i + 1 >= n) break;  // cut by the end
+        const std::uint8_t t = p[i + 1];
+        if (b >= 0xA1 && t >= 0xA1 && t <= 0xFE) {
+            r.add(gb2312_to_unicode(b, t) != 0 ? gb2312_score(b) : unlikely);
+            i += 2;
+            continue;
+        }
+        if (gb2312_text::is_gbk_trail(t)) {
+            const bool user_defined = b >= 0xA1 && b <= 0xA7;  // A140 to A7A0
+            r.add(user_defined ? unlikely : possible);
+            ++gbk_pairs;
+            i += 2;
+            continue;
+        }
+        if (t >= 0x30 && t <= 0x39) {
+            if (i + 3 >= n) break;
+            if (p[i + 2] >= 0x81 && p[i + 2] <= 0xFE && p[i + 3] >= 0x30 && p[i + 3] <= 0x39) {
+                const bool in_unicode = b <= 0x84 || (b >= 0x90 && b <= 0xE3);
+                if (in_unicode) {
+                    r.add(possible);
+                    ++four_byte;
+                } else {
+                    r.add_broken();
+                }
+                i += 4;
+                continue;
+            }
+        }
+        r.add_broken();
+        ++i;
+    }
+    return r;
+}
+
+/// Reads the window from at, with the byte before the anchor when at is
+/// just before it.
+std::int64_t read_window(BinaryFile& raw, std::int64_t at, std::vector<std::uint8_t>& window) {
+    window.resize(detection_window_bytes + 1);
+    const std::int64_t got = raw.read_at(at, window.data(), window.size());
+    window.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+    return got;
+}
 
 }  // namespace
 
-Encoding detect_encoding(std::string_view text) {
-    return detect_window_encoding(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), true);
+std::size_t detection_anchor(const std::uint8_t* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] >= 0x80 || p[i] == gb2312_text::end_of_text_mark) return i;
+    return n;
 }
 
-Encoding detect_window_encoding(const std::uint8_t* window, std::size_t n, bool at_end) {
-    Utf8Check check;
-    check.feed(window, n, at_end);
-    return check.valid() && check.multi_byte() ? Encoding::utf8 : Encoding::gb2312;
-}
-
-Encoding detect_file_encoding(BinaryFile& file) {
-    constexpr std::size_t block_bytes = 64 * 1024;
-    Utf8Check check;
-    std::vector<std::uint8_t> block(block_bytes + 4);
-    std::size_t carried = 0;
-    for (std::int64_t offset = 0;;) {
-        std::int64_t got = file.read_at(offset, block.data() + carried, block_bytes);
-        if (got < 0) return Encoding::gb2312;
-        offset += got;
-        const std::size_t n = carried + static_cast<std::size_t>(got);
-        const std::size_t judged = check.feed(block.data(), n, got == 0);
-        if (!check.valid()) return Encoding::gb2312;
-        carried = n - judged;
-        std::memmove(block.data(), block.data() + judged, carried);
-        if (got == 0) break;
+Encoding judge_window(const std::uint8_t* window, std::size_t n, int byte_before) {
+    const bool text_starts = byte_before < 0;
+    if (text_starts && n >= 3 && window[0] == 0xEF && window[1] == 0xBB && window[2] == 0xBF) return Encoding::utf8;
+    std::int64_t characters = 0, gbk_pairs = 0, four_byte = 0;
+    const Reading utf = read_as_utf8(window, n, byte_before, characters);
+    const Reading gb = read_as_gb(window, n, gbk_pairs, four_byte);
+    if (characters > 0) {
+        // The average scores, compared without division.
+        const std::int64_t as_utf8 = utf.score * gb.units, as_gb = gb.score * utf.units;
+        if (as_utf8 > as_gb || (as_utf8 == as_gb && utf.broken == 0)) return Encoding::utf8;
     }
-    return check.multi_byte() ? Encoding::utf8 : Encoding::gb2312;
+    if (four_byte > 0) return Encoding::gb18030;
+    if (gbk_pairs > 0) return Encoding::gbk;
+    return Encoding::gb2312;
+}
+
+Encoding detect_encoding_at(BinaryFile& raw, std::int64_t anchor) {
+    std::vector<std::uint8_t> window;
+    const std::int64_t from = anchor > 0 ? anchor - 1 : 0;
+    if (read_window(raw, from, window) < 0 || window.size() < static_cast<std::size_t>(anchor - from))
+        return Encoding::gb2312;
+    if (anchor == 0) return judge_window(window.data(), window.size(), -1);
+    return judge_window(window.data() + 1, window.size() - 1, window[0]);
+}
+
+Encoding detect_encoding(BinaryFile& raw) {
+    std::vector<std::uint8_t> block(detection_window_bytes);
+    for (std::int64_t offset = 0;;) {
+        const std::int64_t got = raw.read_at(offset, block.data(), block.size());
+        if (got <= 0) return Encoding::gb2312;
+        const std::size_t at = detection_anchor(block.data(), static_cast<std::size_t>(got));
+        if (at < static_cast<std::size_t>(got)) return detect_encoding_at(raw, offset + static_cast<std::int64_t>(at));
+        offset += got;
+    }
+}
+
+Encoding detect_encoding(std::string_view text) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::size_t at = detection_anchor(p, text.size());
+    return judge_window(p + at, std::min(text.size() - at, detection_window_bytes), at > 0 ? p[at - 1] : -1);
 }
 
 }  // namespace common

@@ -60,8 +60,14 @@ inline void append_unit(std::string& text, int unit) {
         text.push_back(static_cast<char>(unit));
 }
 
+/// What an end-of-text byte 0x1A left unprinted.
+struct UnprintedText {
+    std::int64_t line;   ///< the line of the text that holds the 0x1A (0: not known)
+    std::int64_t bytes;  ///< the bytes after it
+};
+
 /// A text file opened in text mode: CR LF reads as LF, a lone CR stays CR,
-/// and a byte 0x1A ends the text as if the file ended there.
+/// and in GB2312 text a byte 0x1A ends the text as if the file ended there.
 ///
 /// Whatever the file's encoding, the line readers see the text as GB2312
 /// bytes: ASCII as itself, every character that has a GB2312 code as its
@@ -91,9 +97,14 @@ public:
     /// Empty while the text reads well; after a read error, the reason. The
     /// text then ends early, and the job must not count as complete.
     virtual std::string read_error() = 0;
-    /// True when the text's bytes are delivered as they are, that is, it is
-    /// read as GB2312 (so far, for a streamed text not yet judged).
-    virtual bool read_as_gb2312() = 0;
+    /// The encoding the text is read in, as messages name it: "GB2312"
+    /// when its bytes are delivered as they are (so far, for a streamed
+    /// text not yet judged), else "UTF-8", "GBK" or "GB18030".
+    virtual std::string read_as() = 0;
+    /// When a byte 0x1A ended a GB2312 text that goes on after it: where,
+    /// and how much was not printed. Nothing otherwise, and nothing when
+    /// only more 0x1A bytes follow it (the padding of old DOS files).
+    virtual std::optional<UnprintedText> unprinted_after_end() = 0;
 };
 
 /// A file opened for reading without translation, read at given offsets.
@@ -112,6 +123,9 @@ public:
     /// True when the bytes are a decoded text in the readers' form, where a
     /// byte 0x80 begins a wide character (decoded_text.h).
     virtual bool decoded() { return false; }
+    /// For a decoded() text: the encoding it was decoded from, as messages
+    /// name it ("UTF-8").
+    virtual std::string decoded_from() { return {}; }
     /// Why the last read failed, in the system's words; empty if none did.
     virtual std::string error() { return {}; }
 };

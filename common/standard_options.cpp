@@ -19,7 +19,7 @@ std::string more_help_text(std::string_view program) {
     return std::string(encoding_option) + "name\tread the text as " + encoding_names(false) + "; default: " +
            std::string(encoding_info(Encoding::automatic).names[0]) +
            ",\n"
-           "\tUTF-8 when the text is valid UTF-8, else GB2312\n"
+           "\twhich tells them apart by the text itself\n"
            "-\tas the file name: read the text from standard input\n"
            "PRN\twhere the printer stream goes: a device or file, |command, or -\n"
            "\tfor standard output; when not set, filename.prn in this directory\n"

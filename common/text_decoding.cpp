@@ -70,6 +70,7 @@ public:
     std::int64_t size() override { return -1; }
     bool streamed() override { return raw_->streamed(); }
     bool decoded() override { return mode_ != Encoding::gb2312; }
+    std::string decoded_from() override { return std::string(encoding_info(mode_).display_name); }
     std::string error() override { return error_; }
 
     std::int64_t read_at(std::int64_t offset, void* buffer, std::size_t count) override {
@@ -104,16 +105,33 @@ private:
         const bool at_end = got == 0;
 
         std::vector<std::uint8_t> out;
-        if (mode_ != Encoding::utf8) out.reserve(pending_.size() * 2 + 8);
         std::size_t i = 0;
-        while (i < pending_.size()) {
-            if (mode_ == Encoding::utf8) {
-                i = decode_utf8_run(i, at_end, out);
-                break;
+        if (mode_ == Encoding::automatic) {
+            // ASCII reads alike in every encoding, up to the anchor.
+            i = detection_anchor(pending_.data(), pending_.size());
+            out.assign(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));
+            if (i < pending_.size()) set_mode(detect_encoding_at(*raw_, raw_start() + static_cast<std::int64_t>(i)));
+        }
+        if (i > 0 || raw_start() > 0) start_of_text_ = false;
+        switch (mode_) {
+        case Encoding::automatic:
+            break;
+        case Encoding::gb2312:
+            out.insert(out.end(), pending_.begin() + static_cast<std::ptrdiff_t>(i), pending_.end());
+            i = pending_.size();
+            break;
+        case Encoding::utf8:
+            i = decode_utf8_run(i, at_end, out);
+            break;
+        case Encoding::gbk:
+        case Encoding::gb18030:
+            out.reserve(out.size() + (pending_.size() - i) * 2 + 8);
+            while (i < pending_.size()) {
+                const std::size_t used = decode_gb(i, at_end, out);
+                if (used == 0) break;
+                i += used;
             }
-            std::size_t used = decode_one(i, at_end, out);
-            if (used == 0 && mode_ != Encoding::utf8) break;
-            i += used;
+            break;
         }
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));
         if (at_end) raw_done_ = true;
@@ -154,41 +172,20 @@ private:
         return i;
     }
 
-    /// Decodes the character at pending_[i]; returns the raw bytes it used,
-    /// 0 when it needs bytes that have not been read yet.
-    std::size_t decode_one(std::size_t i, bool at_end, std::vector<std::uint8_t>& out) {
-        const std::uint8_t* p = pending_.data() + i;
-        const std::size_t n = pending_.size() - i;
-        if (p[0] < 0x80) {
-            out.push_back(p[0]);
-            start_of_text_ = false;
-            return 1;
-        }
-        switch (mode_) {
-        case Encoding::automatic:
-            decide(i, at_end);
-            if (mode_ == Encoding::utf8) return 0;  // decode_block goes on in UTF-8's own loop
-            return decode_one(i, at_end, out);
-        case Encoding::gb2312:
-            out.push_back(p[0]);
-            return 1;
-        case Encoding::utf8:
-            return 0;
-        case Encoding::gbk:
-        case Encoding::gb18030:
-            return decode_gb(p, n, at_end, out);
-        }
-        return 1;
-    }
-
     /*
      * GBK and GB18030: a pair whose GB2312 cell is assigned is passed on as
      * it is; other pairs and four-byte sequences are converted. A lead byte
      * whose sequence is broken is one invalid character, and the bytes
      * after it are read afresh (a line end among them stays a line end).
      */
-    std::size_t decode_gb(const std::uint8_t* p, std::size_t n, bool at_end, std::vector<std::uint8_t>& out) {
+    std::size_t decode_gb(std::size_t i, bool at_end, std::vector<std::uint8_t>& out) {
+        const std::uint8_t* p = pending_.data() + i;
+        const std::size_t n = pending_.size() - i;
         const std::uint8_t b = p[0];
+        if (b < 0x80) {
+            out.push_back(b);
+            return 1;
+        }
         if (b == 0x80 || b == 0xFF) return invalid(out);
         if (n < 2) return at_end ? invalid(out) : 0;
         const std::uint8_t t = p[1];
@@ -239,19 +236,8 @@ private:
         out.insert(out.end(), bytes, put_character(c, bytes));
     }
 
-    /// A streamed text with no encoding named is judged at its first byte
-    /// beyond ASCII, on the window of bytes from there on.
-    void decide(std::size_t i, bool at_end) {
-        std::vector<std::uint8_t> ahead(detection_window_bytes);
-        std::int64_t from = raw_offset_ - static_cast<std::int64_t>(pending_.size() - i);
-        std::int64_t got = raw_->read_at(from, ahead.data(), ahead.size());
-        if (got < 0) {
-            got = static_cast<std::int64_t>(pending_.size() - i);
-            std::memcpy(ahead.data(), pending_.data() + i, static_cast<std::size_t>(got));
-        }
-        set_mode(detect_window_encoding(ahead.data(), static_cast<std::size_t>(got),
-                                        at_end || got < static_cast<std::int64_t>(ahead.size())));
-    }
+    /// The raw offset of pending_[0].
+    std::int64_t raw_start() const { return raw_offset_ - static_cast<std::int64_t>(pending_.size()); }
 
     std::unique_ptr<BinaryFile> raw_;
     Encoding mode_ = Encoding::automatic;
@@ -276,7 +262,7 @@ std::unique_ptr<TextStream> open_text(Platform& platform, const std::string& pat
                                       std::string& reason) {
     std::unique_ptr<BinaryFile> raw = platform.open_input(path, reason);
     if (!raw) return nullptr;
-    if (encoding == Encoding::automatic && !raw->streamed()) encoding = detect_file_encoding(*raw);
+    if (encoding == Encoding::automatic && !raw->streamed()) encoding = detect_encoding(*raw);
     if (encoding != Encoding::gb2312) raw = decoding_source(std::move(raw), encoding);
     return std::make_unique<BufferedTextStream>(std::move(raw));
 }

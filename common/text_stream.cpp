@@ -54,8 +54,10 @@ void BufferedTextStream::count_window_lines() {
 
 /*
  * A CR is joined with the LF that follows it into one LF; a CR followed by
- * anything else is delivered as it is. A 0x1A, or the end of the file, gives
- * -1 without moving, so a seek back before it reads the text again.
+ * anything else is delivered as it is. The end of the file, or in GB2312
+ * text a 0x1A, gives -1 without moving, so a seek back before it reads the
+ * text again. In other text a 0x1A is a control byte like any other: the
+ * end-of-file mark is a rule of DOS files, which were GB2312.
  *
  * GB2312 text is read as the line readers read it: a byte from 0xA1 on
  * leads a pair and the byte after it, whatever it is, is its second byte,
@@ -72,7 +74,11 @@ int BufferedTextStream::get() {
         return byte;
     }
     int byte = byte_at(position_);
-    if (byte < 0 || byte == end_of_text_mark) return -1;
+    if (byte < 0) return -1;
+    if (byte == end_of_text_mark && !decoded_) {
+        end_mark_met();
+        return -1;
+    }
     last_start_ = position_;
     if (byte == carriage_return && byte_at(position_ + 1) == line_feed) {
         position_ += 2;
@@ -174,5 +180,31 @@ std::int64_t BufferedTextStream::line_number() {
 }
 
 std::string BufferedTextStream::read_error() { return error_; }
+
+std::string BufferedTextStream::read_as() { return file_->decoded() ? file_->decoded_from() : "GB2312"; }
+
+void BufferedTextStream::end_mark_met() {
+    if (end_mark_ >= 0) return;
+    end_mark_ = position_;
+    end_mark_line_ = line_number();
+}
+
+/*
+ * The bytes after the mark are counted when asked, read to the end of the
+ * file (of a pipe too, as the program that writes it is owed a reader).
+ */
+std::optional<UnprintedText> BufferedTextStream::unprinted_after_end() {
+    if (end_mark_ < 0) return std::nullopt;
+    std::vector<std::uint8_t> block(window_size);
+    std::int64_t bytes = 0;
+    bool only_marks = true;
+    for (std::int64_t got; (got = file_->read_at(end_mark_ + 1 + bytes, block.data(), block.size())) > 0;) {
+        for (std::int64_t i = 0; i < got && only_marks; ++i)
+            if (block[static_cast<std::size_t>(i)] != end_of_text_mark) only_marks = false;
+        bytes += got;
+    }
+    if (only_marks) return std::nullopt;
+    return UnprintedText{end_mark_line_, bytes};
+}
 
 }  // namespace common

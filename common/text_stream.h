@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform.h"
@@ -11,7 +13,7 @@
 namespace common {
 
 /// The text stream over any BinaryFile: CR LF reads as LF, a lone CR stays,
-/// 0x1A ends the text. Positions are byte offsets in the file, so tell()
+/// 0x1A ends GB2312 text. Positions are byte offsets in the file, so tell()
 /// and seek() are exact even around a CR LF pair and after a push-back.
 /// Reads go through a window of window_size bytes, never one call per byte.
 ///
@@ -31,13 +33,16 @@ public:
     bool seek(std::int64_t position) override;
     std::int64_t line_number() override;
     std::string read_error() override;
-    bool read_as_gb2312() override { return !file_->decoded(); }
+    std::string read_as() override;
+    std::optional<UnprintedText> unprinted_after_end() override;
 
 private:
     /// Byte at a file offset, or -1 past the end or on a read error.
     int byte_at(std::int64_t offset);
     /// Counts the line ends of the window just read, once, in order.
     void count_window_lines();
+    /// Notes the end-of-text byte met at position_.
+    void end_mark_met();
 
     std::unique_ptr<BinaryFile> file_;
     std::vector<std::uint8_t> window_;
@@ -51,6 +56,8 @@ private:
     bool pair_open_ = false;           // GB2312 text: position_ is a pair's second byte
     std::array<std::int64_t, 64> lead_ends_{};  // GB2312 text: where the last lead bytes ended
     std::size_t lead_count_ = 0;       // lead bytes noted in lead_ends_
+    std::int64_t end_mark_ = -1;       // GB2312 text: where a 0x1A ended it, or -1
+    std::int64_t end_mark_line_ = 0;   // the line that holds it
     std::int64_t last_start_ = -1;     // where the last delivered byte began
     int pushed_ = -1;                  // pushed-back byte, or -1
     std::int64_t pushed_start_ = 0;    // offset that tell() gives while pushed

@@ -1,5 +1,7 @@
 #include "text_decoding.h"
 
+#include "encoding_detection.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -67,7 +69,10 @@ TEST(TextDecoding, TheReadersSeeGb2312Codes) {
         {"ASCII only reads as GB2312", Encoding::automatic, "ab\r\nc", "ab\nc$"},
         {"UTF-8 hanzi become GB2312 pairs", Encoding::automatic, "A\xE4\xB8\xAD\n", "A\xD6\xD0\n$"},
         {"GB2312 bytes stay as they are", Encoding::automatic, "A\xD6\xD0\x80\xFF", "A\xD6\xD0\x80\xFF$"},
-        {"one bad byte makes a file GB2312", Encoding::automatic, "\xE4\xB8\xAD\xFF", "\xE4\xB8\xAD\xFF$"},
+        {"UTF-8 with a broken byte stays UTF-8", Encoding::automatic, "\xE4\xB8\xAD\xFF", "\xD6\xD0<?>$"},
+        {"GBK found by itself", Encoding::automatic, "\xB6\xFE\xA9\x96 \xCD\xF5\x86\xB4\n",
+         "\xB6\xFE<U+3007> \xCD\xF5<U+5586>\n$"},
+        {"GB18030 found by itself", Encoding::automatic, "\xCD\xF5\x95\x32\x82\x36", "\xCD\xF5<U+20000>$"},
         {"a byte-order mark is skipped", Encoding::automatic, "\xEF\xBB\xBF" "A", "A$"},
         // UTF-8.
         {"row 9 box drawing is a GB2312 code", Encoding::utf8, "\xE2\x94\x80", "\xA9\xA4$"},
@@ -83,12 +88,13 @@ TEST(TextDecoding, TheReadersSeeGb2312Codes) {
         {"overlong form and surrogate", Encoding::utf8, "\xC0\xAF\xED\xA0\x80", "<?><?><?><?><?>$"},
         {"cut short at the end", Encoding::utf8, "a\xF0\x9F", "a<?>$"},
         {"CR LF inside UTF-8 text", Encoding::utf8, "\xE4\xB8\xAD\r\n", "\xD6\xD0\n$"},
-        {"0x1A ends UTF-8 text too", Encoding::utf8, "a\x1A\xE4\xB8\xAD", "a$"},
+        {"0x1A is a control byte in UTF-8 text", Encoding::utf8, "a\x1A\xE4\xB8\xAD", "a\x1A\xD6\xD0$"},
         // GBK and GB18030.
         {"GBK: GB2312 pairs pass", Encoding::gbk, "\xB0\xA1" "A", "\xB0\xA1" "A$"},
         {"GBK: an addition comes whole", Encoding::gbk, "\x81\x40\xF3\x77", "<U+4E02><U+9AD4>$"},
         {"GBK: a lead byte before a line end", Encoding::gbk, "\x81\nA", "<?>\nA$"},
         {"GBK: a lead byte at the end", Encoding::gbk, "A\x81", "A<?>$"},
+        {"GBK: 0x1A is a control byte", Encoding::gbk, "\xB0\xA1\x1A" "A", "\xB0\xA1\x1A" "A$"},
         {"GB18030: four bytes", Encoding::gb18030, "\x90\x30\x81\x30", "<U+10000>$"},
         {"GB18030: pinyin of row 8 through its code", Encoding::gb18030, "\xA8\xA6", "\xA8\xA6$"},
         {"GB18030: a broken four-byte sequence", Encoding::gb18030, "\x81\x30\nA", "<?>0\nA$"},
@@ -106,6 +112,55 @@ TEST(TextDecoding, TheReadersSeeGb2312Codes) {
         auto in = open(platform, c.bytes, c.encoding);
         EXPECT_EQ(read_all(*in), c.delivered);
         EXPECT_EQ(in->read_error(), "");
+    }
+}
+
+// The automatic mode's judgement (encoding_detection.h), on whole texts.
+TEST(TextDecoding, EncodingDetection) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Encoding expected;
+    } cases[] = {
+        {"ASCII", "plain text\r\n", Encoding::gb2312},
+        {"GB2312", "\xD6\xD0\xCE\xC4\xA3\xAC\xC4\xE3\xBA\xC3", Encoding::gb2312},
+        {"UTF-8", "\xE4\xB8\xAD\xE6\x96\x87", Encoding::utf8},
+        // Short GB2312 text that is valid UTF-8: ѧϰ is an odd mix of scripts.
+        {"GB2312 that is valid UTF-8", "\xD1\xA7\xCF\xB0", Encoding::gb2312},
+        {"the same in a line", "\xD1\xA7\xCF\xB0\r\n", Encoding::gb2312},
+        {"its UTF-8 form", "\xE5\xAD\xA6\xE4\xB9\xA0", Encoding::utf8},
+        {"Latin letters in words", "caf\xC3\xA9 r\xC3\xA9sum\xC3\xA9", Encoding::utf8},
+        {"a lone Latin letter", "va \xC3\xA0 Paris", Encoding::utf8},
+        {"Cyrillic words", "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", Encoding::utf8},
+        {"an emoji", "ok \xF0\x9F\x98\x80", Encoding::utf8},
+        {"a byte-order mark before anything", "\xEF\xBB\xBF\xD6\xD0", Encoding::utf8},
+        // A file cut inside its last character, or broken here and there.
+        {"UTF-8 cut in its last character", "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8", Encoding::utf8},
+        {"UTF-8 with a broken character", "\xE4\xB8\xAD\xE6\x96\xE6\x96\x87\xE4\xB8\x80\xE4\xB8\xAA\n",
+         Encoding::utf8},
+        {"GB2312 with stray bytes", "A\xD6\xD0\x80\xFF", Encoding::gb2312},
+        // Windows text: GBK, and GB18030 with a four-byte sequence.
+        {"GBK", "\xB6\xFE\xA9\x96\xB6\xFE\xC1\xF9\xC4\xEA \xCD\xF5\x86\xB4\xA1\xA2\xC0\xEE\x88\xD2",
+         Encoding::gbk},
+        {"GB18030", "\xCD\xF5\x95\x32\x82\x36", Encoding::gb18030},
+        {"a lead byte only GBK has before a line end", "\xD6\xD0\x81\n", Encoding::gb2312},
+        // The page-break marker A2A1, unassigned in GB2312, keeps text GB2312.
+        {"GB2312 with a page-break marker", "\xD6\xD0\n\xA2\xA1\r\n\xCE\xC4", Encoding::gb2312},
+        // The window begins at the first byte beyond ASCII or the first 0x1A.
+        {"0x1A in ASCII", "ab\x1A" "cd", Encoding::gb2312},
+        {"0x1A, then UTF-8", "ab\x1A\xE4\xB8\xAD", Encoding::utf8},
+        {"UTF-8 after 100 KB of ASCII", std::string(100000, 'a') + "\xE4\xB8\xAD", Encoding::utf8},
+        {"0x1A, then UTF-8 beyond the window", "\x1A" + std::string(70000, 'a') + "\xE4\xB8\xAD",
+         Encoding::gb2312},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(common::detect_encoding(c.bytes), c.expected);
+        // A file and a pipe decide alike.
+        FakePlatform platform;
+        auto from_file = open(platform, c.bytes, Encoding::automatic);
+        auto from_pipe = open(platform, c.bytes, Encoding::automatic, "-");
+        EXPECT_EQ(read_all(*from_pipe), read_all(*from_file));
     }
 }
 

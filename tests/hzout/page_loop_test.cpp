@@ -129,6 +129,23 @@ TEST(HzoutJob, PagesFeetAndNumbers) {
     }
 }
 
+// The end-of-text byte 0x1A belongs to GB2312 text, from DOS: it ends such
+// a text, with one line on what it left unprinted, and is a control byte
+// (a blank cell) in UTF-8 text, which goes on after it.
+TEST(HzoutJob, EndOfTextByteEndsGb2312TextOnly) {
+    HzoutMachine gb2312;
+    ASSERT_EQ(gb2312.run({}, "A\nB\x1A" "C\nD"), 0);
+    EXPECT_BYTES(paged(layout(), {"A", "B"}), gb2312.platform.printer);
+    EXPECT_EQ(gb2312.platform.reports,
+              "the end-of-text byte 0x1A on line 2 ends the GB2312 text: the 3 bytes after it were not printed\n");
+
+    HzoutMachine utf8, same;
+    ASSERT_EQ(utf8.run({}, "A\nB\x1A" "C\n\xE4\xB8\xAD"), 0);
+    ASSERT_EQ(same.run({}, "A\nB C\n\xD6\xD0"), 0);
+    EXPECT_BYTES(same.platform.printer, utf8.platform.printer);
+    EXPECT_EQ(utf8.platform.reports, "");
+}
+
 // A full numbered page, spelled out: 27 lines of three band feeds each,
 // then the foot feeds at 24/72 (none missing), one more, the number.
 TEST(HzoutJob, FullPageSpelledOut) {
