@@ -19,10 +19,12 @@ namespace common {
 
 /*
  * Opens the text at path ("-": standard input) for a line reader. With
- * Encoding::automatic a file is read whole first to tell UTF-8 from GB2312;
- * text from a pipe is judged at its first byte beyond ASCII, on the 64 KiB
- * that follow. A text read as GB2312 is delivered byte for byte, exactly as
- * it always was. Null, with reason set, when the text cannot be opened.
+ * Encoding::automatic the encoding is judged as encoding_detection.h says:
+ * a file at once, on the window at its anchor; a pipe when its decoding
+ * reaches the anchor, on the same window. A text read as GB2312 is
+ * delivered byte for byte, exactly as it always was, but for the lead
+ * bytes only GBK has. Null, with reason set, when the text cannot be
+ * opened.
  */
 std::unique_ptr<TextStream> open_text(Platform& platform, const std::string& path, Encoding encoding,
                                       std::string& reason);
