@@ -69,7 +69,9 @@ public:
 
     std::int64_t size() override { return -1; }
     bool streamed() override { return raw_->streamed(); }
-    bool decoded() override { return mode_ != Encoding::gb2312; }
+    /// Not before the automatic mode has judged the text: up to its anchor
+    /// it is ASCII, which reads alike either way.
+    bool decoded() override { return mode_ != Encoding::gb2312 && mode_ != Encoding::automatic; }
     std::string decoded_from() override { return std::string(encoding_info(mode_).display_name); }
     std::string error() override { return error_; }
 
