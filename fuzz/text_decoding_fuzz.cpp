@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       Encoding::gb18030};
     const Encoding encoding = encodings[data[0] % 5];
     const unsigned moves = (data[0] / 5) & 3;
-    const unsigned stretch = (data[0] / 20) % 3;
+    const unsigned stretch = (data[0] / 20) % 6;  // 1 and 2 stretch the text; the others leave it
     const std::string text = stretched(std::string(reinterpret_cast<const char*>(data + 1), size - 1), stretch);
 
     const Decoded from_file = decode(text, encoding, false, moves);

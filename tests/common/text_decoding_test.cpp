@@ -133,6 +133,14 @@ TEST(TextDecoding, EncodingDetection) {
         {"a lone Latin letter", "va \xC3\xA0 Paris", Encoding::utf8},
         {"Cyrillic words", "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", Encoding::utf8},
         {"an emoji", "ok \xF0\x9F\x98\x80", Encoding::utf8},
+        {"a Latin-1 symbol", "25 \xC2\xB0" "C", Encoding::utf8},
+        {"a Greek letter by ASCII", "10 \xCE\xBCm", Encoding::utf8},
+        {"rare hanzi", "\xE8\x91\xB3\xE8\x95\xA4", Encoding::utf8},
+        // GB2312 whose UTF-8 reading is a lone letter of a script written
+        // in words, or a hanzi and a broken sequence.
+        {"one by ASCII", "    \xD2\xBB:\n", Encoding::gb2312},
+        {"a hanzi of the second level", "\xDA\xA1", Encoding::gb2312},
+        {"two hanzi", "\xE8\xB1\xB8\xC9", Encoding::gb2312},
         {"a byte-order mark before anything", "\xEF\xBB\xBF\xD6\xD0", Encoding::utf8},
         // A file cut inside its last character, or broken here and there.
         {"UTF-8 cut in its last character", "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8", Encoding::utf8},
