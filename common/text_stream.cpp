@@ -21,24 +21,23 @@ BufferedTextStream::BufferedTextStream(std::unique_ptr<BinaryFile> file)
     lead_ends_.fill(-1);
 }
 
-int BufferedTextStream::byte_at(std::int64_t offset) {
+int BufferedTextStream::byte_from_file(std::int64_t offset) {
     if (offset < 0 || failed_) return -1;
-    if (offset < window_start_ || offset >= window_start_ + window_length_) {
-        // Windows are aligned, so reading forwards refills once per window.
-        std::int64_t start = offset - offset % static_cast<std::int64_t>(window_size);
-        std::int64_t got = file_->read_at(start, window_.data(), window_size);
-        if (got < 0) {
-            failed_ = true;
-            error_ = file_->error();
-            if (error_.empty()) error_ = "read error";
-            return -1;
-        }
-        window_start_ = start;
-        window_length_ = got;
-        decoded_ = file_->decoded();
-        count_window_lines();
-        if (offset >= window_start_ + window_length_) return -1;
+    // Windows are aligned, so reading forwards refills once per window.
+    std::int64_t start = offset - offset % static_cast<std::int64_t>(window_size);
+    std::int64_t got = file_->read_at(start, window_.data(), window_size);
+    if (got < 0) {
+        failed_ = true;
+        window_length_ = 0;  // nothing more is delivered, the window neither
+        error_ = file_->error();
+        if (error_.empty()) error_ = "read error";
+        return -1;
     }
+    window_start_ = start;
+    window_length_ = got;
+    decoded_ = file_->decoded();
+    count_window_lines();
+    if (offset >= window_start_ + window_length_) return -1;
     return window_[static_cast<std::size_t>(offset - window_start_)];
 }
 

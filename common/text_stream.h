@@ -38,7 +38,13 @@ public:
 
 private:
     /// Byte at a file offset, or -1 past the end or on a read error.
-    int byte_at(std::int64_t offset);
+    int byte_at(std::int64_t offset) {
+        const std::uint64_t at = static_cast<std::uint64_t>(offset - window_start_);
+        if (at < static_cast<std::uint64_t>(window_length_)) return window_[static_cast<std::size_t>(at)];
+        return byte_from_file(offset);
+    }
+    /// byte_at() outside the window: reads the window that holds offset.
+    int byte_from_file(std::int64_t offset);
     /// Counts the line ends of the window just read, once, in order.
     void count_window_lines();
     /// Notes the end-of-text byte met at position_.

@@ -54,6 +54,14 @@ TEST(TextDecoding, EncodingNames) {
     EXPECT_EQ(common::encoding_named("auto"), Encoding::automatic);
     EXPECT_EQ(common::encoding_named("big5"), std::nullopt);
     EXPECT_EQ(common::encoding_named(""), std::nullopt);
+    EXPECT_EQ(common::encoding_names(), "auto, utf8, gb2312, gbk or gb18030");
+    EXPECT_EQ(common::encoding_names(false), "utf8, gb2312, gbk or gb18030");
+    EXPECT_EQ(common::encoding_for_ppd_choice("GB18030"), Encoding::gb18030);
+    EXPECT_EQ(common::encoding_for_ppd_choice("auto"), Encoding::automatic);
+    EXPECT_EQ(common::encoding_for_ppd_choice(""), std::nullopt);
+    EXPECT_EQ(common::encoding_for_charset_label("Windows-936"), Encoding::gbk);
+    EXPECT_EQ(common::encoding_for_charset_label("utf-8"), Encoding::automatic);
+    EXPECT_EQ(common::encoding_for_charset_label("iso-8859-1"), std::nullopt);
 }
 
 // What the readers see: GB2312 codes wherever a character has one, the
