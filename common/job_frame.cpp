@@ -1,5 +1,7 @@
 #include "job_frame.h"
 
+#include "encodings.h"
+
 #include "standard_options.h"
 
 namespace common {
@@ -42,9 +44,17 @@ std::unique_ptr<TextStream> open_text_file(Platform& platform, const std::string
 int end_of_job(Platform& platform, const std::string& text_file, TextStream& text, const WideGlyphs& glyphs,
                Encoding encoding, int status) {
     std::string summary = glyphs.summary();
-    if (!summary.empty() && encoding == Encoding::automatic && text.read_as_gb2312())
-        summary += "; the text was read as GB2312: if it is in another encoding, name it with /enc=";
+    const std::string read_as = text.read_as();
+    if (!summary.empty() && encoding == Encoding::automatic && read_as != encoding_info(Encoding::utf8).display_name)
+        summary += "; the text was read as " + read_as + ": if it is in another encoding, name it with /enc=";
     if (!summary.empty()) platform.report(summary);
+    if (std::optional<UnprintedText> rest = text.unprinted_after_end()) {
+        platform.report("the end-of-text byte 0x1A" + (rest->line > 0 ? " on line " + std::to_string(rest->line) : "") +
+                        " ends the GB2312 text: " +
+                        (rest->bytes == 1 ? std::string("the byte after it was")
+                                          : "the " + std::to_string(rest->bytes) + " bytes after it were") +
+                        " not printed");
+    }
     std::string error = text.read_error();
     if (!error.empty()) {
         platform.report("cannot read " + (text_file == "-" ? std::string("standard input") : text_file) + ": " +

@@ -78,10 +78,11 @@ std::unique_ptr<TextStream> open_text_file(Platform& platform, const std::string
 
 /*
  * Ends a job that read its text to the end (or stopped early): one report
- * for the characters printed as the substitute, and one for a read error of
- * the text, which makes the job a failure (status 255), since the rest of
- * the text was not printed. When the text was taken for GB2312 by the
- * automatic rule, the first report says so and names the option: a text in
+ * for the characters printed as the substitute, one for the text that an
+ * end-of-text byte 0x1A left unprinted, and one for a read error of the
+ * text, which makes the job a failure (status 255), since the rest of the
+ * text was not printed. When the automatic rule read the text as GB2312,
+ * GBK or GB18030, the first report says so and names the option: a text in
  * some other encoding shows as substitutes. Returns the status to end with.
  */
 int end_of_job(Platform& platform, const std::string& text_file, TextStream& text, const WideGlyphs& glyphs,

@@ -60,8 +60,14 @@ inline void append_unit(std::string& text, int unit) {
         text.push_back(static_cast<char>(unit));
 }
 
+/// What an end-of-text byte 0x1A left unprinted.
+struct UnprintedText {
+    std::int64_t line;   ///< the line of the text that holds the 0x1A (0: not known)
+    std::int64_t bytes;  ///< the bytes after it
+};
+
 /// A text file opened in text mode: CR LF reads as LF, a lone CR stays CR,
-/// and a byte 0x1A ends the text as if the file ended there.
+/// and in GB2312 text a byte 0x1A ends the text as if the file ended there.
 ///
 /// Whatever the file's encoding, the line readers see the text as GB2312
 /// bytes: ASCII as itself, every character that has a GB2312 code as its
@@ -91,9 +97,14 @@ public:
     /// Empty while the text reads well; after a read error, the reason. The
     /// text then ends early, and the job must not count as complete.
     virtual std::string read_error() = 0;
-    /// True when the text's bytes are delivered as they are, that is, it is
-    /// read as GB2312 (so far, for a streamed text not yet judged).
-    virtual bool read_as_gb2312() = 0;
+    /// The encoding the text is read in, as messages name it: "GB2312"
+    /// when its bytes are delivered as they are (so far, for a streamed
+    /// text not yet judged), else "UTF-8", "GBK" or "GB18030".
+    virtual std::string read_as() = 0;
+    /// When a byte 0x1A ended a GB2312 text that goes on after it: where,
+    /// and how much was not printed. Nothing otherwise, and nothing when
+    /// only more 0x1A bytes follow it (the padding of old DOS files).
+    virtual std::optional<UnprintedText> unprinted_after_end() = 0;
 };
 
 /// A file opened for reading without translation, read at given offsets.
@@ -110,8 +121,11 @@ public:
     /// is unknown (-1), and reading far behind them fails.
     virtual bool streamed() { return false; }
     /// True when the bytes are a decoded text in the readers' form, where a
-    /// byte 0x80 begins a wide character (text_decoding.h).
+    /// byte 0x80 begins a wide character (decoded_text.h).
     virtual bool decoded() { return false; }
+    /// For a decoded() text: the encoding it was decoded from, as messages
+    /// name it ("UTF-8").
+    virtual std::string decoded_from() { return {}; }
     /// Why the last read failed, in the system's words; empty if none did.
     virtual std::string error() { return {}; }
 };
@@ -138,7 +152,9 @@ class Files {
 public:
     virtual ~Files() = default;
 
-    /// True when the file exists and can be read (the access test).
+    /// True when the path is a regular file that can be read. A path that
+    /// names anything else (a FIFO, a device, a directory) is passed over,
+    /// with one report that says so.
     virtual bool file_readable(const std::string& path) = 0;
     /// Opens the text to print for reading: "-" is standard input. A source
     /// that cannot seek (standard input, a pipe, a FIFO, a terminal) comes
@@ -146,7 +162,9 @@ public:
     /// system's words (a directory, no permission), or empty when there is
     /// no such file.
     virtual std::unique_ptr<BinaryFile> open_input(const std::string& path, std::string& reason) = 0;
-    /// Opens a file for binary reading; null when it cannot be opened.
+    /// Opens a regular file for binary reading, without waiting; null when
+    /// it cannot be opened. A path that names anything else (a FIFO, a
+    /// device) is refused at once, with one report that says so.
     virtual std::unique_ptr<BinaryFile> open_binary(const std::string& path) = 0;
     /// Creates or empties a file for binary writing; null when it cannot.
     virtual std::unique_ptr<OutputFile> create_file(const std::string& path) = 0;

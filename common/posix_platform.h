@@ -44,7 +44,7 @@ private:
     std::string argv0_;
     std::string text_file_;
     std::unique_ptr<PrinterSink> printer_;
-    PosixFiles files_;
+    PosixFiles files_{*this};
     posix::Keyboard keyboard_;
     std::size_t progress_width_ = 0;  // characters of the progress line shown; 0 for none
     bool console_line_open_ = false;  // the last console text ended without a line end

@@ -114,12 +114,12 @@ bool fit_to_paper(const Program& program, const JobRequest& request, std::string
     return true;
 }
 
-/// The encoding of a TextEncoding choice that names one: UTF8, GB2312, GBK
-/// or GB18030, letter case ignored.
+/// The "/enc=" name of a TextEncoding choice that names an encoding: UTF8,
+/// GB2312, GBK or GB18030, letter case ignored.
 std::optional<std::string> encoding_for_choice(std::string_view choice) {
-    for (const char* name : {"utf8", "gb2312", "gbk", "gb18030"})
-        if (common::equals_ignoring_case(choice, name)) return std::string(name);
-    return std::nullopt;
+    std::optional<common::Encoding> encoding = common::encoding_for_ppd_choice(choice);
+    if (!encoding || *encoding == common::Encoding::automatic) return std::nullopt;
+    return std::string(common::encoding_info(*encoding).names[0]);
 }
 
 }  // namespace
@@ -231,18 +231,9 @@ std::string job_start(double paper_length_points) {
 }
 
 std::optional<std::string> encoding_for_charset(std::string_view charset) {
-    struct Label {
-        const char* charset;
-        const char* encoding;
-    };
-    static constexpr Label labels[] = {
-        {"utf-8", "auto"},  {"utf8", "auto"},         {"us-ascii", "auto"},  {"gb2312", "gb2312"},
-        {"euc-cn", "gb2312"}, {"gbk", "gbk"},          {"cp936", "gbk"},      {"windows-936", "gbk"},
-        {"gb18030", "gb18030"},
-    };
-    for (const Label& label : labels)
-        if (common::equals_ignoring_case(charset, label.charset)) return label.encoding;
-    return std::nullopt;
+    std::optional<common::Encoding> encoding = common::encoding_for_charset_label(charset);
+    if (!encoding) return std::nullopt;
+    return std::string(common::encoding_info(*encoding).names[0]);
 }
 
 std::string job_charset(const std::optional<std::string>& content_type, const std::optional<std::string>& charset) {

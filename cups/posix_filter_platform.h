@@ -88,7 +88,7 @@ private:
     std::string start_;  ///< still to be sent before the first byte of the job
     std::unique_ptr<PageSelector> selector_;
     std::string program_ = "morvintext";
-    common::PosixFiles files_{common::MadeFiles::private_to_job};
+    common::PosixFiles files_{*this, common::MadeFiles::private_to_job};
     std::unique_ptr<common::PrinterSink> printer_;
     /// The job's last message, held until it is known whether the job
     /// failed with it: the text of the last console() call and the report

@@ -164,12 +164,14 @@ Outcome run(const FontFolder& fonts, const JobSetup& job, const std::string& tex
 
 /// The text made into GB2312 that UTF-8 can hold: ASCII stays, and each
 /// two bytes from 0x80 on become the first assigned GB2312 cell at or
-/// after the one they point to.
+/// after the one they point to. It ends at an end-of-text byte 0x1A, which
+/// ends GB2312 text alone.
 std::string assigned_gb2312(std::string_view text) {
     constexpr int cells = 87 * 94;
     std::string gb2312;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(text[i]);
+        if (byte == 0x1A) break;
         if (byte < 0x80) {
             gb2312 += static_cast<char>(byte);
             continue;

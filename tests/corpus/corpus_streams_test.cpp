@@ -122,4 +122,31 @@ TEST(CorpusStreams, TablesPrintAlikeInBothForms) {
     }
 }
 
+// A text saved as "ANSI" on Chinese Windows is GBK (or GB18030). With
+// characters beyond GB2312 it prints as its UTF-8 form does, with no
+// option: the automatic mode finds the encoding.
+TEST(CorpusStreams, WindowsTextPrintsAsItsUtf8Form) {
+    testing_support::TempDir dir;
+    const std::string utf8 = "\xE4\xBA\x8C\xE3\x80\x87\xE4\xBA\x8C\xE5\x85\xAD\xE5\xB9\xB4 "
+                             "\xE7\x8E\x8B\xE5\x96\x86\xE3\x80\x81\xE6\x9D\x8E\xE5\xA0\x83\r\n";  // 二〇二六年 王喆、李堃
+    const std::string gbk = "\xB6\xFE\xA9\x96\xB6\xFE\xC1\xF9\xC4\xEA \xCD\xF5\x86\xB4\xA1\xA2\xC0\xEE\x88\xD2\r\n";
+    const std::string gb18030 = gbk + "\x95\x32\x82\x36\r\n";  // and U+20000, in four bytes
+    testing_support::write_bytes(dir.file("utf8.txt"), utf8);
+    testing_support::write_bytes(dir.file("utf8-more.txt"), utf8 + "\xF0\xA0\x80\x80\r\n");
+    testing_support::write_bytes(dir.file("gbk.txt"), gbk);
+    testing_support::write_bytes(dir.file("gb18030.txt"), gb18030);
+    for (const programs::Program& row : programs::program_table()) {
+        const std::string_view program = row.name;
+        SCOPED_TRACE(program);
+        Printed from_utf8 = print(program, dir.file("utf8.txt"), {});
+        Printed from_gbk = print(program, dir.file("gbk.txt"), {});
+        EXPECT_EQ(from_gbk.status, 0);
+        EXPECT_TRUE(from_gbk.stream == from_utf8.stream);
+        EXPECT_EQ(from_gbk.reports, "");
+        Printed from_utf8_more = print(program, dir.file("utf8-more.txt"), {});
+        Printed from_gb18030 = print(program, dir.file("gb18030.txt"), {});
+        EXPECT_TRUE(from_gb18030.stream == from_utf8_more.stream);
+    }
+}
+
 }  // namespace

@@ -330,8 +330,9 @@ TEST(FilterAsCupsRunsIt, TextOnStandardInputIsKeptForItsCopies) {
 
 /*
  * Text labelled with a charset is read in it: a GBK character beyond
- * GB2312, which automatic detection (for texts labelled UTF-8) reads as
- * two dropped bytes, prints from the extension font when labelled GBK.
+ * GB2312 prints from the extension font when labelled GBK, as automatic
+ * detection (for texts labelled UTF-8) finds it too, and as a substitute
+ * when labelled GB2312.
  */
 TEST(FilterAsCupsRunsIt, TheCharsetLabelChoosesTheEncoding) {
     for (const Program& p : programs) {
@@ -340,8 +341,10 @@ TEST(FilterAsCupsRunsIt, TheCharsetLabelChoosesTheEncoding) {
         EXPECT_EQ(labelled.status, 0) << labelled.console;
         EXPECT_BYTES(eleven_inches + direct_run(p.name, {"/enc=gbk"}, gbk_text), labelled.standard_output);
         ProgramOutcome unlabelled = filter_run(p.name, "1", "", gbk_text, false);
-        EXPECT_BYTES(eleven_inches + direct_run(p.name, {}, gbk_text), unlabelled.standard_output);
-        EXPECT_NE(labelled.standard_output, unlabelled.standard_output);
+        EXPECT_BYTES(labelled.standard_output, unlabelled.standard_output);
+        ProgramOutcome as_gb2312 = filter_run(p.name, "1", "", gbk_text, false, "gb2312");
+        EXPECT_BYTES(eleven_inches + direct_run(p.name, {"/enc=gb2312"}, gbk_text), as_gb2312.standard_output);
+        EXPECT_NE(labelled.standard_output, as_gb2312.standard_output);
     }
 }
 

@@ -58,10 +58,10 @@ TEST(LineReader, WhereLinesEnd) {
         {"pair", "\xB0\xA1" "A", {{drawn, 99}}},
         {"lead byte takes a line end", "\xB0\nA", {{drawn, 99}}},
         {"lead byte at the end", "A\xB0", {{drawn, 99}}},
-        // dropped bytes
-        {"dropped pair", "A\x81xB", {{drawn, 90}}},
-        {"dropped pair takes a line end", "A\xA0\nB", {{drawn, 90}}},
-        {"dropped byte at the end", "A\x90", {{drawn, 81}}},
+        // lead bytes only GBK has: one cell each, a line end after one stays
+        {"GBK-only pair", "A\x81xB", {{drawn, 108}}},
+        {"GBK-only lead byte before a line end", "A\xA0\nB", {{drawn, 99}, {drawn, 81}}},
+        {"GBK-only lead byte at the end", "A\x90", {{drawn, 99}}},
         {"0x80 is a single byte", "\x80\n", {{drawn, 81}, {drawn, 72}}},
         // full lines: the test is whether a whole GB2312 cell still fits
         {"89 single bytes, then line end", repeat("x", 89) + "\n", {{drawn, 873}, {drawn, 72}, {drawn, 72}}},

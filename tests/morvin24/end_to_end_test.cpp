@@ -392,4 +392,21 @@ TEST(Morvin24Program, HugeFontIsRefused) {
     EXPECT_FALSE(o.printer_opened);
 }
 
+// A FIFO named like a font in the current directory (a shared folder such
+// as /tmp, say) neither hangs the program nor stops it: it is passed over
+// with one line, and the fonts beside the program print as they would
+// without it.
+TEST(Morvin24Program, FifoNamedLikeAFontIsPassedOver) {
+    TempDir plain, work;
+    for (const TempDir* folder : {&plain, &work}) write_bytes(folder->file("letter.txt"), "A\xD6\xD0\n\xE9\xAB\x94");
+    ASSERT_EQ(::mkfifo(work.file("ziku24.1").c_str(), 0600), 0);
+    ProgramOutcome expected = run_program(MORVIN24_PROGRAM, plain.path(), {"letter.txt"}, plain.file("printer.out"));
+    ProgramOutcome o = run_program(MORVIN24_PROGRAM, work.path(), {"letter.txt"}, work.file("printer.out"));
+    ASSERT_EQ(expected.status, 0) << expected.console;
+    ASSERT_EQ(o.status, 0) << o.console;
+    EXPECT_BYTES(expected.printer, o.printer);
+    EXPECT_NE(o.console.find("morvin24: ziku24.1 is a FIFO, not a regular file, and is not read\n"), std::string::npos)
+        << o.console;
+}
+
 }  // namespace

@@ -206,14 +206,21 @@ std::vector<StreamCase> word_wrap_cases() {
 
 std::vector<StreamCase> no_glyph_cases() {
     std::vector<StreamCase> cases;
-    // Row 8 (from ziku24.ext), a trail byte below 0xA1, a control byte,
-    // 0x7F, 0x80, a dropped 0x81, a lead byte past the last row, and a lead
+    // Read as GB2312: row 8 (from ziku24.ext), a trail byte below 0xA1, a
+    // control byte, 0x7F, 0x80, a lead byte past the last row, and a lead
     // byte at the end.
-    cases.push_back({"characters without a record", narrow,
-                     "\xA8\xA1\xB0\x41\x01\x7F\x80\x81\xF8\xA1" "X\xB0",
+    std::vector<std::string> gb2312 = narrow;
+    gb2312.push_back("/enc=gb2312");
+    cases.push_back({"characters without a record", gb2312,
+                     "\xA8\xA1\xB0\x41\x01\x7F\x80\xF8\xA1" "X\xB0",
                      line(C().extension(0x0101).substitute().blank(12).blank(12).blank(12).substitute().text("X")
                               .substitute(),
                           0) +
+                         end_np()});
+    // A lead byte only GBK has (0x81 to 0xA0) is one substitute, with its
+    // second byte when it has one; a line end after it stays.
+    cases.push_back({"GBK-only lead bytes in GB2312 text", gb2312, "\x81\x40" "A\xA0\nB\x90",
+                     line(C().substitute().text("A").substitute(), 0) + line(C().text("B").substitute(), 0) +
                          end_np()});
     cases.push_back({"a trail byte 0xFF is no glyph", narrow, "\xB0\xFF\n",
                      line(C().substitute(), 0) + line(C(), 0) + end_np()});

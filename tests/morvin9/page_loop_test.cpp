@@ -111,8 +111,12 @@ TEST(PageLoop, LinesAndTheirEnds) {
 TEST(PageLoop, BytesWithoutAGlyph) {
     Columns a = letter_a();
     expect_streams({
-        {"0x81 swallows a line end", {"/np"}, "A\x81\nA", unnumbered({print_line(a + a)})},
-        {"0xA0 swallows a GB2312 lead byte", {"/np"}, "A\xA0\xB0\xB0\xA1", unnumbered({print_line(a + gb(record_b0a1))})},
+        // A lead byte only GBK has is one substitute, with its second byte
+        // when it has one; a line end after it stays.
+        {"0x81 leaves a line end", {"/np", "/enc=gb2312"}, "A\x81\nA",
+         unnumbered({print_line(a + substitute()), print_line(a)})},
+        {"0xA0 and its second byte", {"/np", "/enc=gb2312"}, "A\xA0\xB0\xB0\xA1",
+         unnumbered({print_line(a + substitute() + gb(record_b0a1))})},
         {"row 8 from ziku.ext", {"/np"}, "\xA8\xA1" "A", unnumbered({print_line(extension(0x0101) + a)})},
         {"unassigned row 0xAF", {"/np"}, "\xAF\xFE" "A", unnumbered({print_line(substitute() + a)})},
         {"unstored row 0xF8", {"/np"}, "\xF8\xA1" "A", unnumbered({print_line(substitute() + a)})},

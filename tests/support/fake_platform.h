@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "posix_files.h"
 #include "temp_dir.h"
 
 namespace testing_support {
@@ -97,6 +98,7 @@ private:
     };
     std::vector<ScriptedKey> scripted_keys_;
     TempDir input_directory_;  // holds what standard input reads
+    common::posix::RefusedFiles refused_;
 };
 
 }  // namespace testing_support
