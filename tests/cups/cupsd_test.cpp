@@ -563,9 +563,14 @@ TEST_F(CupsServer, APrinterFaultIsRetriedByTheQueuesErrorPolicy) {
                                                     std::string(PPD_DIR) + "/morvin9.ppd", "-o",
                                                     "printer-error-policy=retry-current-job"});
     ASSERT_EQ(added.status, 0) << added.console;
+    // A job longer than what the connection buffers, so that the backend is
+    // still sending when the printer goes away, however busy the machine.
+    std::string long_text = gb2312_text;
+    const std::size_t once = direct_run(programs[1], gb2312_text).size();
+    while (long_text.size() / gb2312_text.size() * once < connection_buffers() + (2 << 20)) long_text += gb2312_text;
     const std::size_t job = listener_->jobs_begun();
     listener_->drop_next_after(20000);
-    write_bytes(work_.file("letter.txt"), gb2312_text);
+    write_bytes(work_.file("letter.txt"), long_text);
     ProgramOutcome sent = cupsd_->client(LP, {"-d", "test-fault", work_.file("letter.txt")});
     ASSERT_EQ(sent.status, 0) << sent.console;
     const std::string id = sent.console.substr(sent.console.find("test-fault-"),
@@ -575,7 +580,7 @@ TEST_F(CupsServer, APrinterFaultIsRetriedByTheQueuesErrorPolicy) {
     const std::string dropped = listener_->job(job);
     EXPECT_GE(dropped.size(), 20000u);
     EXPECT_LT(dropped.size(), 100000u);
-    EXPECT_BYTES(eleven_inches + direct_run(programs[1], gb2312_text), listener_->job(job + 1));
+    EXPECT_BYTES(eleven_inches + direct_run(programs[1], long_text), listener_->job(job + 1));
     EXPECT_EQ(job_status(id).find("Filter failed"), std::string::npos) << job_status(id);
 }
 
