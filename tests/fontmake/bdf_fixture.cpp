@@ -1,5 +1,7 @@
 #include "bdf_fixture.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 namespace fontmake_testing {
@@ -56,6 +58,18 @@ std::string bdf_text(const BdfFont& font) {
     }
     line("ENDFONT");
     return text;
+}
+
+std::string FontFolder::font_file(const std::string& name, const BdfFont& font) {
+    std::string path = dir.file(name);
+    testing_support::write_bytes(path, bdf_text(font));
+    return path;
+}
+
+std::string FontFolder::out_dir(const std::string& name) {
+    std::string path = dir.file(name);
+    mkdir(path.c_str(), 0755);
+    return path;
 }
 
 }  // namespace fontmake_testing

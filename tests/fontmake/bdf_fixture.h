@@ -1,8 +1,12 @@
 // Small BDF fonts written by the tests, with glyphs drawn as pictures.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
+
+#include "temp_dir.h"
 
 namespace fontmake_testing {
 
@@ -37,5 +41,16 @@ constexpr unsigned gl_code(int lead, int trail) {
 
 /// A picture of width x height dots, all '.'.
 std::vector<std::string> blank_picture(int width, int height);
+
+/// A test with a folder of its own for the fonts it writes and the files
+/// fontmake makes.
+class FontFolder : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    /// Writes font as a BDF file named name; returns its path.
+    std::string font_file(const std::string& name, const BdfFont& font);
+    /// Makes an empty folder named name; returns its path.
+    std::string out_dir(const std::string& name);
+};
 
 }  // namespace fontmake_testing

@@ -69,20 +69,7 @@ BdfFont unicode_font(int dots) {
     return font;
 }
 
-class ExtensionFontTest : public ::testing::Test {
-protected:
-    TempDir dir;
-    std::string font_file(const std::string& name, const BdfFont& font) {
-        std::string path = dir.file(name);
-        write_bytes(path, bdf_text(font));
-        return path;
-    }
-    std::string out_dir(const std::string& name) {
-        std::string path = dir.file(name);
-        mkdir(path.c_str(), 0755);
-        return path;
-    }
-};
+class ExtensionFontTest : public FontFolder {};
 
 TEST_F(ExtensionFontTest, HoldsTheCharactersBeyondTheRecordsByUnicode) {
     for (const ExtensionKind& kind : kinds) {

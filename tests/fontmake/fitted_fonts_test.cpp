@@ -105,20 +105,7 @@ BdfFont font_with_letters() {
     return font;
 }
 
-class FittedFontsTest : public ::testing::Test {
-protected:
-    TempDir dir;
-    std::string font_file(const std::string& name, const BdfFont& font) {
-        std::string path = dir.file(name);
-        write_bytes(path, bdf_text(font));
-        return path;
-    }
-    std::string out_dir(const std::string& name) {
-        std::string path = dir.file(name);
-        mkdir(path.c_str(), 0755);
-        return path;
-    }
-};
+class FittedFontsTest : public FontFolder {};
 
 TEST_F(FittedFontsTest, HalfWidthFileHoldsTheOneColumnCharactersOnly) {
     std::string out = out_dir("half");

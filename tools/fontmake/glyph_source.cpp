@@ -91,6 +91,36 @@ void for_each_pair(F f) {
 constexpr int first_hanzi_lead = 0xB0;
 
 /// True for a character whose GB2312 code has a record.
+/*
+ * The dots of a loaded glyph slot, rendered in black and white when it is
+ * an outline. usable() is false when FreeType cannot render it, gives it in
+ * a pixel mode of no use, or gives a size without any dots (a BDF glyph
+ * with a bounding box but no BITMAP lines): there is nothing to draw from.
+ */
+class SlotDots {
+public:
+    explicit SlotDots(FT_GlyphSlot slot) : bitmap_(slot->bitmap) {
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return;
+        if (bitmap_.pixel_mode != FT_PIXEL_MODE_MONO && bitmap_.pixel_mode != FT_PIXEL_MODE_GRAY) return;
+        if (bitmap_.buffer == nullptr && rows() > 0 && width() > 0) return;
+        usable_ = true;
+    }
+    bool usable() const { return usable_; }
+    int rows() const { return static_cast<int>(bitmap_.rows); }
+    int width() const { return static_cast<int>(bitmap_.width); }
+    /// True when the dot in row y (from the top) and column x is inked.
+    bool dot(int y, int x) const {
+        const int pitch = bitmap_.pitch < 0 ? -bitmap_.pitch : bitmap_.pitch;
+        const unsigned char* row = bitmap_.buffer + (bitmap_.pitch < 0 ? rows() - 1 - y : y) * pitch;
+        if (bitmap_.pixel_mode == FT_PIXEL_MODE_MONO) return (row[x / 8] & (0x80 >> (x % 8))) != 0;
+        return row[x] >= 128;
+    }
+
+private:
+    const FT_Bitmap& bitmap_;
+    bool usable_ = false;
+};
+
 bool has_gb2312_record(char32_t c) {
     int code = common::unicode_to_gb2312(c);
     return code != 0 && common::has_record(code >> 8, code & 0xFF);
@@ -515,24 +545,10 @@ DrawResult GlyphSource::Impl::draw_code(FT_ULong code, GlyphCell& cell_out) {
         return DrawResult::missing;
     }
     FT_GlyphSlot slot = face->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) {
-        return DrawResult::missing;
-    }
-    const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
-        return DrawResult::missing;
-    }
-    int rows = static_cast<int>(bitmap.rows);
-    int width = static_cast<int>(bitmap.width);
-    // A BDF glyph with a bounding box but no BITMAP lines comes with a size
-    // and no dots at all: there is nothing to draw from.
-    if (bitmap.buffer == nullptr && rows > 0 && width > 0) return DrawResult::missing;
-    int pitch = bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch;
-    auto dot = [&](int y, int x) {
-        const unsigned char* row = bitmap.buffer + (bitmap.pitch < 0 ? rows - 1 - y : y) * pitch;
-        if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) return (row[x / 8] & (0x80 >> (x % 8))) != 0;
-        return row[x] >= 128;
-    };
+    SlotDots bitmap(slot);
+    if (!bitmap.usable()) return DrawResult::missing;
+    const int rows = bitmap.rows(), width = bitmap.width();
+    auto dot = [&](int y, int x) { return bitmap.dot(y, x); };
 
     int min_x = width, max_x = -1, min_y = rows, max_y = -1;
     for (int y = 0; y < rows; ++y) {
@@ -645,30 +661,18 @@ DrawResult GlyphSource::Impl::render_code(FT_ULong code, const Rendering& how, R
         // grows to the right and upward only, as a bolder cut would.
         FT_Outline_Translate(&slot->outline, how.bold_x / 2, how.bold_y / 2);
     }
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) {
-        return DrawResult::missing;
-    }
-    const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
-        return DrawResult::missing;
-    }
-    int rows = static_cast<int>(bitmap.rows);
-    int width = static_cast<int>(bitmap.width);
-    if (bitmap.buffer == nullptr && rows > 0 && width > 0) return DrawResult::missing;
+    SlotDots bitmap(slot);
+    if (!bitmap.usable()) return DrawResult::missing;
+    const int rows = bitmap.rows(), width = bitmap.width();
     glyph.width = width;
     glyph.height = rows;
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
     glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
     glyph.dots.assign(std::size_t(width) * std::size_t(rows), 0);
-    int pitch = bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch;
-    for (int y = 0; y < rows; ++y) {
-        const unsigned char* row = bitmap.buffer + (bitmap.pitch < 0 ? rows - 1 - y : y) * pitch;
-        for (int x = 0; x < width; ++x) {
-            bool ink = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] & (0x80 >> (x % 8))) != 0 : row[x] >= 128;
-            if (ink) glyph.set(y, x);
-        }
-    }
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < width; ++x)
+            if (bitmap.dot(y, x)) glyph.set(y, x);
     return DrawResult::drawn;
 }
 
