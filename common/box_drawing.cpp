@@ -272,6 +272,12 @@ void draw_block(Cell& cell, char32_t c) {
 
 bool is_drawn_by_rule(char32_t c) { return c >= 0x2500 && c <= 0x259F; }
 
+bool has_vertical_arm(char32_t c) {
+    if (c < 0x2500 || c > 0x257F) return false;
+    const Arms& a = box_arms[c - 0x2500];
+    return a.up != none || a.down != none;
+}
+
 void draw_by_rule(char32_t c, int width, int height, std::uint32_t* columns) {
     width = std::clamp(width, 1, largest_ruled_cell);
     height = std::clamp(height, 1, largest_ruled_cell);

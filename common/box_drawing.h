@@ -19,6 +19,10 @@ inline constexpr int largest_ruled_cell = 32;
 /// U+2500-U+257F and the block elements U+2580-U+259F.
 bool is_drawn_by_rule(char32_t c);
 
+/// True for a box-drawing character with a line to the top or the bottom
+/// edge of its cell: the strokes that make a table's columns.
+bool has_vertical_arm(char32_t c);
+
 /*
  * Draws such a character into a cell of width x height dots (each 8 to
  * largest_ruled_cell): columns[x] for x from 0 to width - 1, bit 31 the top
