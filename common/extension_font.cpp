@@ -20,9 +20,9 @@ std::uint32_t little_endian(const std::uint8_t* p, int bytes) {
 
 }  // namespace
 
-ExtensionFont::ExtensionFont(Platform& platform, std::vector<std::string> paths, int dots)
-    : platform_(platform), paths_(std::move(paths)), dots_(dots),
-      record_bytes_(dots == extension24_dots ? extension24_record_bytes : extension16_record_bytes) {}
+ExtensionFont::ExtensionFont(Platform& platform, std::vector<std::string> paths, int dots, int columns)
+    : platform_(platform), paths_(std::move(paths)), dots_(dots), columns_(columns == 0 ? dots : columns),
+      record_bytes_(extension_record_bytes(dots, columns_)) {}
 
 /*
  * The file must be exactly as long as its header says, with the code points
@@ -32,7 +32,7 @@ ExtensionFont::ExtensionFont(Platform& platform, std::vector<std::string> paths,
 bool ExtensionFont::open() {
     tried_ = true;
     for (const std::string& path : paths_) {
-        file_ = platform_.open_binary(path);
+        file_ = platform_.files().open_binary(path);
         if (file_) {
             path_ = path;
             break;
@@ -47,7 +47,7 @@ bool ExtensionFont::open() {
     std::int64_t size = file_->size();
     bool ok = file_->read_at(0, header, sizeof header) == static_cast<std::int64_t>(sizeof header) &&
               std::memcmp(header, extension_font_magic.data(), extension_font_magic.size()) == 0 &&
-              static_cast<int>(little_endian(header + 8, 2)) == dots_ &&
+              record_bytes_ != 0 && static_cast<int>(little_endian(header + 8, 2)) == dots_ &&
               static_cast<int>(little_endian(header + 10, 2)) == record_bytes_;
     const std::uint32_t n = ok ? little_endian(header + 12, 4) : 0;
     ok = ok && n <= extension_most_glyphs &&

@@ -17,7 +17,7 @@ FontBlock::FontBlock(std::unique_ptr<std::uint8_t[]> bytes, std::size_t file_len
  * refused by its length alone.
  */
 LoadResult load_whole_file(Platform& platform, const std::string& path, std::size_t format_bytes, FontBlock& block) {
-    std::unique_ptr<BinaryFile> file = platform.open_binary(path);
+    std::unique_ptr<BinaryFile> file = platform.files().open_binary(path);
     if (!file) return LoadResult::cannot_open;
 
     std::int64_t size = file->size();

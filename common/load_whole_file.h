@@ -47,13 +47,12 @@ private:
 /// of this system, and reading it whole could take any amount of memory.
 inline constexpr std::int64_t largest_font_file = 1 << 20;
 
-/// The results of load_whole_file. The numbers are those the callers test:
-/// below 10 is a failure.
-enum class LoadResult : int {
-    cannot_open = 0,  ///< the file cannot be opened (tried first)
-    no_memory = 1,    ///< no block of the file's size could be had
-    too_large = 2,    ///< the file is longer than largest_font_file
-    loaded = 10,      ///< the block holds the file, up to format_bytes
+/// The results of load_whole_file.
+enum class LoadResult {
+    loaded,       ///< the block holds the file, up to format_bytes
+    cannot_open,  ///< the file cannot be opened (tried first)
+    no_memory,    ///< no block of the file's size could be had
+    too_large,    ///< the file is longer than largest_font_file
 };
 
 /// Reads the file at path into block: the whole file, or its first

@@ -2,7 +2,7 @@
 //
 // Everything that reaches outside the program -- the printer, the keyboard,
 // the console, files, the environment, the program's own location -- goes
-// through one Platform. The real one (posix_platform.cpp) talks to Linux; the
+// through one Platform; its files through the Files it holds. The real one (posix_platform.cpp) talks to Linux; the
 // tests use an in-memory double that captures the printer stream, plays back
 // scripted keys and logs every path it is asked about.
 //
@@ -60,8 +60,14 @@ inline void append_unit(std::string& text, int unit) {
         text.push_back(static_cast<char>(unit));
 }
 
+/// What an end-of-text byte 0x1A left unprinted.
+struct UnprintedText {
+    std::int64_t line;   ///< the line of the text that holds the 0x1A (0: not known)
+    std::int64_t bytes;  ///< the bytes after it
+};
+
 /// A text file opened in text mode: CR LF reads as LF, a lone CR stays CR,
-/// and a byte 0x1A ends the text as if the file ended there.
+/// and in GB2312 text a byte 0x1A ends the text as if the file ended there.
 ///
 /// Whatever the file's encoding, the line readers see the text as GB2312
 /// bytes: ASCII as itself, every character that has a GB2312 code as its
@@ -91,9 +97,14 @@ public:
     /// Empty while the text reads well; after a read error, the reason. The
     /// text then ends early, and the job must not count as complete.
     virtual std::string read_error() = 0;
-    /// True when the text's bytes are delivered as they are, that is, it is
-    /// read as GB2312 (so far, for a streamed text not yet judged).
-    virtual bool read_as_gb2312() = 0;
+    /// The encoding the text is read in, as messages name it: "GB2312"
+    /// when its bytes are delivered as they are (so far, for a streamed
+    /// text not yet judged), else "UTF-8", "GBK" or "GB18030".
+    virtual std::string read_as() = 0;
+    /// When a byte 0x1A ended a GB2312 text that goes on after it: where,
+    /// and how much was not printed. Nothing otherwise, and nothing when
+    /// only more 0x1A bytes follow it (the padding of old DOS files).
+    virtual std::optional<UnprintedText> unprinted_after_end() = 0;
 };
 
 /// A file opened for reading without translation, read at given offsets.
@@ -110,8 +121,11 @@ public:
     /// is unknown (-1), and reading far behind them fails.
     virtual bool streamed() { return false; }
     /// True when the bytes are a decoded text in the readers' form, where a
-    /// byte 0x80 begins a wide character (text_decoding.h).
+    /// byte 0x80 begins a wide character (decoded_text.h).
     virtual bool decoded() { return false; }
+    /// For a decoded() text: the encoding it was decoded from, as messages
+    /// name it ("UTF-8").
+    virtual std::string decoded_from() { return {}; }
     /// Why the last read failed, in the system's words; empty if none did.
     virtual std::string error() { return {}; }
 };
@@ -130,6 +144,47 @@ public:
     virtual bool close() = 0;
 };
 
+/// The files of the machine: the text to print, the fonts, the files the
+/// programs make. The real side is shared by every platform on Linux
+/// (posix_files.h); the test double serves files from a folder of its own
+/// and logs every path it is asked about.
+class Files {
+public:
+    virtual ~Files() = default;
+
+    /// True when the path is a regular file that can be read. A path that
+    /// names anything else (a FIFO, a device, a directory) is passed over,
+    /// with one report that says so.
+    virtual bool file_readable(const std::string& path) = 0;
+    /// Opens the text to print for reading: "-" is standard input. A source
+    /// that cannot seek (standard input, a pipe, a FIFO, a terminal) comes
+    /// back streamed(). Null when it cannot be opened, with reason set to the
+    /// system's words (a directory, no permission), or empty when there is
+    /// no such file.
+    virtual std::unique_ptr<BinaryFile> open_input(const std::string& path, std::string& reason) = 0;
+    /// Opens a regular file for binary reading, without waiting; null when
+    /// it cannot be opened. A path that names anything else (a FIFO, a
+    /// device) is refused at once, with one report that says so.
+    virtual std::unique_ptr<BinaryFile> open_binary(const std::string& path) = 0;
+    /// Creates or empties a file for binary writing; null when it cannot.
+    virtual std::unique_ptr<OutputFile> create_file(const std::string& path) = 0;
+    /// Creates a new, empty file for binary writing whose name is name_start
+    /// followed by six characters that no other file there has. It is made
+    /// exclusively: never an existing file, never through a symbolic link.
+    /// Its permissions are those of a file made with create_file. On success
+    /// path holds its name; otherwise null, and reason says why.
+    virtual std::unique_ptr<OutputFile> create_unique_file(const std::string& name_start, std::string& path,
+                                                           std::string& reason) = 0;
+    /// Creates a directory and any missing parents, each readable by the
+    /// user alone; true when the directory is there afterwards.
+    virtual bool create_directories(const std::string& path) = 0;
+    /// Renames a file, replacing the target; false on failure, and reason
+    /// then says why.
+    virtual bool rename_file(const std::string& from, const std::string& to, std::string& reason) = 0;
+    /// Removes a file; false on failure.
+    virtual bool remove_file(const std::string& path) = 0;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -142,6 +197,12 @@ public:
     /// True once the printer destination could not be opened or written.
     /// Page loops may stop early on it; finish() reports it either way.
     virtual bool printer_failed() = 0;
+    /// The file the printer stream goes to because the user chose no
+    /// destination (PRN not set, or empty): "letter.prn". Empty when a
+    /// destination was chosen, or where the stream's place is no one's
+    /// choice (a print filter). Only then does a job say where its stream
+    /// went.
+    virtual std::string default_printer_file() { return ""; }
 
     // --- Keyboard ------------------------------------------------------
     /// True when a key is waiting. Never when standard input is no
@@ -171,46 +232,19 @@ public:
     /// as a line of its own. Like the progress, only on a terminal.
     virtual void end_progress(std::string_view last_line) = 0;
 
-    // --- Files ---------------------------------------------------------
-    /// True when the file exists and can be read (the access test).
-    virtual bool file_readable(const std::string& path) = 0;
-    /// Opens the text to print for reading: "-" is standard input. A source
-    /// that cannot seek (standard input, a pipe, a FIFO, a terminal) comes
-    /// back streamed(). Null when it cannot be opened, with reason set to the
-    /// system's words (a directory, no permission), or empty when there is
-    /// no such file.
-    virtual std::unique_ptr<BinaryFile> open_input(const std::string& path, std::string& reason) = 0;
-    /// Opens a file for binary reading; null when it cannot be opened.
-    virtual std::unique_ptr<BinaryFile> open_binary(const std::string& path) = 0;
-    /// Creates or empties a file for binary writing; null when it cannot.
-    virtual std::unique_ptr<OutputFile> create_file(const std::string& path) = 0;
-    /// Creates a new, empty file for binary writing whose name is name_start
-    /// followed by six characters that no other file there has. It is made
-    /// exclusively: never an existing file, never through a symbolic link.
-    /// Its permissions are those of a file made with create_file. On success
-    /// path holds its name; otherwise null, and reason says why.
-    virtual std::unique_ptr<OutputFile> create_unique_file(const std::string& name_start, std::string& path,
-                                                           std::string& reason) = 0;
-    /// Creates a directory and any missing parents, each readable by the
-    /// user alone; true when the directory is there afterwards.
-    virtual bool create_directories(const std::string& path) = 0;
-    /// Renames a file, replacing the target; false on failure, and reason
-    /// then says why.
-    virtual bool rename_file(const std::string& from, const std::string& to, std::string& reason) = 0;
-    /// Removes a file; false on failure.
-    virtual bool remove_file(const std::string& path) = 0;
+    // --- Files and memory ----------------------------------------------
+    /// The files of the machine.
+    virtual Files& files() = 0;
     /// A zero-filled block of count bytes, or null when memory runs out.
     virtual std::unique_ptr<std::uint8_t[]> allocate(std::size_t count) = 0;
 
     // --- Environment and program ---------------------------------------
     /// Value of an environment variable, or nothing when it is not set.
     virtual std::optional<std::string> environment(const char* name) = 0;
-    /// Major version of the system services. 3 or more when the program's
-    /// own path is known (program_path()); below 3 when it is not, in which
-    /// case the programs search PATH for their fonts.
-    virtual int system_major_version() = 0;
     /// Full path of the running program, directories separated by '/'.
-    virtual std::string program_path() = 0;
+    /// Nothing when the system cannot tell it; the programs then search
+    /// PATH for their fonts.
+    virtual std::optional<std::string> program_path() = 0;
 
     // --- End -----------------------------------------------------------
     /// Ends the job: writes out the printer stream and closes it (also after

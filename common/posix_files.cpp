@@ -7,24 +7,36 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "byte_blocks.h"
+#include "printer_stop.h"
 
 namespace common::posix {
 
 namespace {
 
+/*
+ * A file read at offsets. Offsets count from base, the place in the file
+ * where the text begins: 0, or for standard input the offset it stood at.
+ * With leave_offset the file's own offset, which other processes share, is
+ * left at the end of what was read, as a plain read would have left it.
+ */
 class FdBinaryFile final : public BinaryFile {
 public:
-    explicit FdBinaryFile(int fd) : fd_(fd) {}
-    ~FdBinaryFile() override { ::close(fd_); }
+    explicit FdBinaryFile(int fd, std::int64_t base = 0, bool leave_offset = false)
+        : fd_(fd), base_(base), furthest_(base), leave_offset_(leave_offset) {}
+    ~FdBinaryFile() override {
+        if (leave_offset_) ::lseek(fd_, static_cast<off_t>(furthest_), SEEK_SET);
+        ::close(fd_);
+    }
 
     std::int64_t size() override {
         struct stat st {};
         if (::fstat(fd_, &st) != 0) return -1;
-        return st.st_size;
+        return std::max<std::int64_t>(st.st_size - base_, 0);
     }
 
     std::string error() override { return error_; }
@@ -32,6 +44,7 @@ public:
     std::int64_t read_at(std::int64_t offset, void* buffer, std::size_t count) override {
         auto* out = static_cast<char*>(buffer);
         std::size_t done = 0;
+        offset += base_;
         while (done < count) {
             ssize_t got = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
             if (got < 0 && errno == EINTR) continue;
@@ -42,13 +55,27 @@ public:
             if (got == 0) break;
             done += static_cast<std::size_t>(got);
         }
+        furthest_ = std::max(furthest_, offset + static_cast<std::int64_t>(done));
         return static_cast<std::int64_t>(done);
     }
 
 private:
     int fd_;
+    std::int64_t base_;
+    std::int64_t furthest_;  // the end of the bytes read so far, in the file
+    bool leave_offset_;
     std::string error_;
 };
+
+/// What a file that is not a regular file is, in a report's words.
+std::string kind_of_file(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "no regular file";
+}
 
 /*
  * Standard input, a pipe or a FIFO: read forwards in blocks, keeping the
@@ -161,19 +188,61 @@ private:
     std::vector<char> buffer_;
 };
 
+/// mkostemp: a new file of mode 0600, its descriptor, or -1 with reason set.
+int make_unique_file(const std::string& name_start, std::string& path, std::string& reason) {
+    std::string name = name_start + "XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return -1;
+    }
+    path = name;
+    return fd;
+}
+
 }  // namespace
 
-bool file_readable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+bool file_readable(const std::string& path, std::string& refusal) {
+    refusal.clear();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode)) {
+        refusal = kind_of_file(st.st_mode);
+        return false;
+    }
+    return ::access(path.c_str(), R_OK) == 0;
+}
 
-std::unique_ptr<BinaryFile> open_binary(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+/*
+ * O_NONBLOCK makes the open of a FIFO return at once; fstat on the open
+ * descriptor then judges the very file that was opened, so nothing can be
+ * put in its place between a check and the open.
+ */
+std::unique_ptr<BinaryFile> open_binary(const std::string& path, std::string& refusal) {
+    refusal.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return nullptr;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (st.st_mode != 0) refusal = kind_of_file(st.st_mode);
         ::close(fd);
         return nullptr;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return std::make_unique<FdBinaryFile>(fd);
+}
+
+std::string refusal_report(const std::string& path, const std::string& refusal) {
+    return path + " is " + refusal + ", not a regular file, and is not read";
+}
+
+void RefusedFiles::tell(Platform& platform, const std::string& named, const std::string& on_disk,
+                        const std::string& refusal) {
+    if (refusal.empty()) return;
+    char* canonical = ::realpath(on_disk.c_str(), nullptr);
+    const std::string key = canonical ? canonical : on_disk;
+    std::free(canonical);
+    if (told_.insert(key).second) platform.report(refusal_report(named, refusal));
 }
 
 /*
@@ -189,8 +258,10 @@ std::unique_ptr<BinaryFile> open_input(const std::string& path, std::string& rea
             return nullptr;
         }
         if (S_ISREG(st.st_mode)) {
+            const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
             int fd = ::dup(STDIN_FILENO);
-            if (fd >= 0) return std::make_unique<FdBinaryFile>(fd);
+            if (fd >= 0 && at >= 0) return std::make_unique<FdBinaryFile>(fd, at, true);
+            if (fd >= 0) ::close(fd);
         }
         return streamed_file(STDIN_FILENO, false);
     }
@@ -227,16 +298,18 @@ std::unique_ptr<OutputFile> create_file(const std::string& path) {
  */
 std::unique_ptr<OutputFile> create_unique_file(const std::string& name_start, std::string& path,
                                                std::string& reason) {
-    std::string name = name_start + "XXXXXX";
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        reason = std::strerror(errno);
-        return nullptr;
-    }
+    const int fd = make_unique_file(name_start, path, reason);
+    if (fd < 0) return nullptr;
     mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, static_cast<mode_t>(0666 & ~mask));
-    path = name;
+    return std::make_unique<FdOutputFile>(fd);
+}
+
+std::unique_ptr<OutputFile> create_private_file(const std::string& name_start, std::string& path,
+                                                std::string& reason) {
+    const int fd = make_unique_file(name_start, path, reason);
+    if (fd < 0) return nullptr;
     return std::make_unique<FdOutputFile>(fd);
 }
 
@@ -259,3 +332,39 @@ bool rename_file(const std::string& from, const std::string& to, std::string& re
 bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 }  // namespace common::posix
+
+namespace common {
+
+/*
+ * A file made private to the job is a copy of the user's text: nobody else
+ * may read it, and a signal that ends the job (CUPS's cancel) removes it as
+ * the job's own end would.
+ */
+std::unique_ptr<OutputFile> PosixFiles::create_unique_file(const std::string& name_start, std::string& path,
+                                                           std::string& reason) {
+    if (made_ == MadeFiles::as_umask_allows) return posix::create_unique_file(name_start, path, reason);
+    std::unique_ptr<OutputFile> file = posix::create_private_file(name_start, path, reason);
+    if (file) posix::remove_on_stop(path);
+    return file;
+}
+
+bool PosixFiles::file_readable(const std::string& path) {
+    std::string refusal;
+    const bool readable = posix::file_readable(path, refusal);
+    refused_.tell(reporter_, path, path, refusal);
+    return readable;
+}
+
+std::unique_ptr<BinaryFile> PosixFiles::open_binary(const std::string& path) {
+    std::string refusal;
+    std::unique_ptr<BinaryFile> file = posix::open_binary(path, refusal);
+    refused_.tell(reporter_, path, path, refusal);
+    return file;
+}
+
+bool PosixFiles::remove_file(const std::string& path) {
+    if (made_ == MadeFiles::private_to_job) posix::keep_on_stop(path);
+    return posix::remove_file(path);
+}
+
+}  // namespace common

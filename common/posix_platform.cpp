@@ -5,7 +5,6 @@
 #include <new>
 #include <unistd.h>
 
-#include "posix_files.h"
 
 namespace common {
 
@@ -29,6 +28,10 @@ void PosixPlatform::printer_write(const std::uint8_t* data, std::size_t count) {
 }
 
 bool PosixPlatform::printer_failed() { return printer_ && printer_->failed(); }
+
+std::string PosixPlatform::default_printer_file() {
+    return environment("PRN").value_or("").empty() ? default_printer_name(text_file_) : "";
+}
 
 bool PosixPlatform::key_waiting() { return keyboard_.key_waiting(); }
 
@@ -85,33 +88,6 @@ void PosixPlatform::end_progress(std::string_view last_line) {
     if (!last_line.empty() && ::isatty(STDERR_FILENO)) report(last_line);
 }
 
-bool PosixPlatform::file_readable(const std::string& path) { return posix::file_readable(path); }
-
-std::unique_ptr<BinaryFile> PosixPlatform::open_input(const std::string& path, std::string& reason) {
-    return posix::open_input(path, reason);
-}
-
-std::unique_ptr<BinaryFile> PosixPlatform::open_binary(const std::string& path) {
-    return posix::open_binary(path);
-}
-
-std::unique_ptr<OutputFile> PosixPlatform::create_file(const std::string& path) {
-    return posix::create_file(path);
-}
-
-std::unique_ptr<OutputFile> PosixPlatform::create_unique_file(const std::string& name_start, std::string& path,
-                                                              std::string& reason) {
-    return posix::create_unique_file(name_start, path, reason);
-}
-
-bool PosixPlatform::create_directories(const std::string& path) { return posix::create_directories(path); }
-
-bool PosixPlatform::rename_file(const std::string& from, const std::string& to, std::string& reason) {
-    return posix::rename_file(from, to, reason);
-}
-
-bool PosixPlatform::remove_file(const std::string& path) { return posix::remove_file(path); }
-
 std::unique_ptr<std::uint8_t[]> PosixPlatform::allocate(std::size_t count) {
     return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[count]());
 }
@@ -124,14 +100,12 @@ std::optional<std::string> PosixPlatform::environment(const char* name) {
 
 // The program's own path is what the system resolves for the running
 // executable. Without /proc it is unknown, and the programs fall back on
-// searching PATH, as they do on systems that cannot tell them.
-int PosixPlatform::system_major_version() { return program_path().empty() ? 2 : 3; }
-
-std::string PosixPlatform::program_path() {
+// searching PATH.
+std::optional<std::string> PosixPlatform::program_path() {
     std::string path(256, '\0');
     for (;;) {
         ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
-        if (n < 0) return "";
+        if (n < 0) return std::nullopt;
         if (static_cast<std::size_t>(n) < path.size()) {
             path.resize(static_cast<std::size_t>(n));
             return path;

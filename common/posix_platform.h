@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform.h"
+#include "posix_files.h"
 #include "posix_terminal.h"
 #include "printer_sink.h"
 
@@ -19,6 +20,7 @@ public:
 
     void printer_write(const std::uint8_t* data, std::size_t count) override;
     bool printer_failed() override;
+    std::string default_printer_file() override;
     bool key_waiting() override;
     int read_key() override;
     void console(std::string_view text) override;
@@ -26,19 +28,10 @@ public:
     void report(std::string_view text) override;
     void show_progress(std::string_view text) override;
     void end_progress(std::string_view last_line) override;
-    bool file_readable(const std::string& path) override;
-    std::unique_ptr<BinaryFile> open_input(const std::string& path, std::string& reason) override;
-    std::unique_ptr<BinaryFile> open_binary(const std::string& path) override;
-    std::unique_ptr<OutputFile> create_file(const std::string& path) override;
-    std::unique_ptr<OutputFile> create_unique_file(const std::string& name_start, std::string& path,
-                                                   std::string& reason) override;
-    bool create_directories(const std::string& path) override;
-    bool rename_file(const std::string& from, const std::string& to, std::string& reason) override;
-    bool remove_file(const std::string& path) override;
+    Files& files() override { return files_; }
     std::unique_ptr<std::uint8_t[]> allocate(std::size_t count) override;
     std::optional<std::string> environment(const char* name) override;
-    int system_major_version() override;
-    std::string program_path() override;
+    std::optional<std::string> program_path() override;
     int finish(int status) override;
 
 private:
@@ -51,6 +44,7 @@ private:
     std::string argv0_;
     std::string text_file_;
     std::unique_ptr<PrinterSink> printer_;
+    PosixFiles files_{*this};
     posix::Keyboard keyboard_;
     std::size_t progress_width_ = 0;  // characters of the progress line shown; 0 for none
     bool console_line_open_ = false;  // the last console text ended without a line end

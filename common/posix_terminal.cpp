@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <iterator>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -47,19 +48,37 @@ void take_again() {
 
 void give_back_at_exit() { give_back(); }
 
-void set_handler(int signal_number, void (*handler)(int)) {
+void set_handler(int signal_number, void (*handler)(int), int flags = SA_RESTART,
+                 struct sigaction* before = nullptr) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(signal_number, &action, nullptr);
+    action.sa_flags = flags;
+    ::sigaction(signal_number, &action, before);
 }
 
-// SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGABRT end the program as they
-// would have, with the terminal given back first. The signal is blocked
-// while its handler runs, so the raised one ends the process on return.
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+// The handlers that were there before, which the ending signals go on to.
+struct sigaction before_ending[5];
+
+/*
+ * SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGABRT end the program as they
+ * would have, with the terminal given back first. A handler that was there
+ * before (the printer's, which leaves the printer ready first) has the
+ * signal next, and ends the job itself or when its printer write is over.
+ * Otherwise the signal, blocked while its handler runs, is raised again and
+ * ends the process on return.
+ */
 extern "C" void on_ending_signal(int signal_number) {
     give_back();
+    for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
+        const struct sigaction& before = before_ending[i];
+        if (ending_signals[i] != signal_number || (before.sa_flags & SA_SIGINFO) || before.sa_handler == SIG_DFL ||
+            before.sa_handler == SIG_IGN)
+            continue;
+        before.sa_handler(signal_number);
+        return;
+    }
     set_handler(signal_number, SIG_DFL);
     ::raise(signal_number);
 }
@@ -103,7 +122,13 @@ bool take_over() {
     job_settings.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     job_settings.c_cc[VMIN] = 1;
     job_settings.c_cc[VTIME] = 0;
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) catch_signal(s, on_ending_signal);
+    // Without SA_RESTART, so that a printer write that a held stop signal
+    // interrupts returns (printer_stop.h).
+    for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
+        struct sigaction current {};
+        if (::sigaction(ending_signals[i], nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+        set_handler(ending_signals[i], on_ending_signal, 0, &before_ending[i]);
+    }
     catch_signal(SIGTSTP, on_stop_signal);
     catch_signal(SIGCONT, on_continue);
     std::atexit(give_back_at_exit);

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "printer_stop.h"
+
 namespace common {
 
 std::string default_printer_name(const std::string& text_file) {
@@ -37,8 +39,9 @@ PrinterSink::PrinterSink(std::string prn, std::string text_file, WaitNotice on_w
 
 PrinterSink::~PrinterSink() { close(); }
 
-void PrinterSink::fail(const std::string& reason) {
+void PrinterSink::fail(const std::string& reason, int error_number) {
     if (error_.empty()) {
+        error_number_ = error_number;
         error_ = (is_pipe_ ? "cannot print through command '" : "cannot print to ") +
                  (is_pipe_ ? destination_ + "'" : destination_) + ": " + reason;
     }
@@ -61,8 +64,14 @@ bool PrinterSink::open() {
     if (is_pipe_) {
         std::fflush(nullptr);
         pipe_ = ::popen(destination_.c_str(), "w");
-        if (!pipe_) fail(std::strerror(errno));
-        return pipe_ != nullptr;
+        if (!pipe_) {
+            fail(std::strerror(errno), errno);
+            return false;
+        }
+        // Written past stdio, so that every byte the command took is known.
+        fd_ = ::fileno(pipe_);
+        posix::watch_printer(fd_, &sent_);
+        return true;
     }
     if (is_stdout_) {
         // Graphics bytes on a terminal would only garble it.
@@ -72,6 +81,7 @@ bool PrinterSink::open() {
         }
         std::fflush(stdout);
         fd_ = STDOUT_FILENO;
+        posix::watch_printer(fd_, &sent_);
         return true;
     }
     struct stat target {}, text {};
@@ -91,36 +101,49 @@ bool PrinterSink::open() {
         while (fd_ < 0 && errno == EINTR);
         open_error = errno;
     }
-    if (fd_ < 0) fail(std::strerror(open_error));
-    return fd_ >= 0;
+    if (fd_ < 0) {
+        fail(std::strerror(open_error), open_error);
+        return false;
+    }
+    posix::watch_printer(fd_, &sent_);
+    return true;
 }
 
+/*
+ * A stop signal that interrupts a write to a printer that takes nothing ends
+ * the loop; end_printer_write() then completes what went out and ends the
+ * job.
+ */
 void PrinterSink::write(const std::uint8_t* data, std::size_t count) {
     if (failed() || count == 0) return;
     if (!opened_ && !open()) return;
-    if (is_pipe_) {
-        if (std::fwrite(data, 1, count, pipe_) != count) fail(std::strerror(errno));
-        return;
-    }
+    posix::begin_printer_write();
     while (count > 0) {
-        ssize_t put = ::write(fd_, data, count);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            fail(put < 0 ? std::strerror(errno) : "the device took no bytes");
-            return;
+        const ssize_t put = ::write(fd_, data, count);
+        if (put < 0 && errno == EINTR) {
+            if (posix::stop_requested()) break;
+            continue;
         }
+        if (put <= 0) {
+            const int error_number = put < 0 ? errno : 0;
+            fail(put < 0 ? std::strerror(error_number) : "the device took no bytes", error_number);
+            break;
+        }
+        sent_.feed(data, static_cast<std::size_t>(put));
         data += put;
         count -= static_cast<std::size_t>(put);
     }
+    posix::end_printer_write();
 }
 
 bool PrinterSink::close() {
+    if (opened_) posix::watch_printer(-1, nullptr);
     if (pipe_) {
-        if (std::fflush(pipe_) != 0) fail(std::strerror(errno));
+        fd_ = -1;
         int status = ::pclose(pipe_);
         pipe_ = nullptr;
         if (status == -1) {
-            fail(std::strerror(errno));
+            fail(std::strerror(errno), errno);
         } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
             fail("the command exited with status " + std::to_string(WEXITSTATUS(status)));
         } else if (WIFSIGNALED(status)) {
@@ -128,7 +151,7 @@ bool PrinterSink::close() {
         }
     }
     if (fd_ >= 0) {
-        if (!is_stdout_ && ::close(fd_) != 0) fail(std::strerror(errno));
+        if (!is_stdout_ && ::close(fd_) != 0) fail(std::strerror(errno), errno);
         fd_ = -1;
     }
     return !failed();

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "escp_stream.h"
+
 namespace common {
 
 /// The value of PRN that sends the printer stream to standard output.
@@ -34,6 +36,11 @@ std::string default_printer_name(const std::string& text_file);
 /// command or a FIFO reader that goes away is a printer fault ("Broken
 /// pipe") like any other, not the end of the program. A FIFO that nobody
 /// reads yet is waited for, after on_wait has been told its name.
+///
+/// From the first byte to the close, SIGTERM, SIGINT and SIGHUP leave the
+/// printer ready before they end the job (printer_stop.h): the sink follows
+/// every byte that the destination took, and nothing else, as the bytes to
+/// complete.
 class PrinterSink {
 public:
     /// Called with the destination before the wait for a FIFO's reader.
@@ -55,10 +62,15 @@ public:
     const std::string& error() const { return error_; }
     /// The destination as the user would name it.
     const std::string& destination() const { return destination_; }
+    /// The system's error number of the first fault (EPIPE: the reader went
+    /// away), or 0.
+    int error_number() const { return error_number_; }
+    /// The bytes that the destination has taken, as a printer reads them.
+    const EscpStream& sent() const { return sent_; }
 
 private:
     bool open();
-    void fail(const std::string& reason);
+    void fail(const std::string& reason, int error_number = 0);
 
     std::string destination_;
     std::string text_file_;
@@ -68,7 +80,9 @@ private:
     int fd_ = -1;
     std::FILE* pipe_ = nullptr;
     std::string error_;
+    int error_number_ = 0;
     WaitNotice on_wait_;
+    EscpStream sent_;
 };
 
 }  // namespace common

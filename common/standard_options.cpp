@@ -1,6 +1,7 @@
 #include "standard_options.h"
 
 #include "build_config.h"
+#include "encodings.h"
 
 namespace common {
 
@@ -15,8 +16,10 @@ StandardOption standard_option(const std::vector<std::string>& args) {
 std::string version_text(std::string_view program) { return std::string(program) + " " + version + "\n"; }
 
 std::string more_help_text(std::string_view program) {
-    return "/enc=name\tread the text as utf8, gb2312, gbk or gb18030; default: auto,\n"
-           "\tUTF-8 when the text is valid UTF-8, else GB2312\n"
+    return std::string(encoding_option) + "name\tread the text as " + encoding_names(false) + "; default: " +
+           std::string(encoding_info(Encoding::automatic).names[0]) +
+           ",\n"
+           "\twhich tells them apart by the text itself\n"
            "-\tas the file name: read the text from standard input\n"
            "PRN\twhere the printer stream goes: a device or file, |command, or -\n"
            "\tfor standard output; when not set, filename.prn in this directory\n"

@@ -47,6 +47,19 @@ void record_to_columns(const std::uint8_t* record, CellShape shape, WideGlyph& g
 /// an invalid sequence, which lies past them.
 bool is_private_use(char32_t c) { return (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000; }
 
+/// Fills WideGlyph::bytes from the columns.
+void make_band_bytes(CellShape shape, WideGlyph& g) {
+    for (int x = 0; x < shape.width && x < 24; ++x) {
+        const std::uint32_t column = g.columns[static_cast<std::size_t>(x)];
+        if (shape.height > 16) {
+            for (int i = 0; i < 3; ++i) g.bytes[static_cast<std::size_t>(3 * x + i)] = static_cast<std::uint8_t>(column >> (24 - 8 * i));
+        } else {
+            g.bytes[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(column >> 24);
+            g.bytes[static_cast<std::size_t>(24 + x)] = static_cast<std::uint8_t>(column >> 16);
+        }
+    }
+}
+
 }  // namespace
 
 void WideGlyphs::use_font(Platform& platform, std::vector<std::string> paths) {
@@ -63,19 +76,6 @@ WideGlyph WideGlyphs::make(char32_t c) {
     if (!record) return substitute_glyph(shape_);
     record_to_columns(record, shape_, g);
     return g;
-}
-
-/// Fills WideGlyph::bytes from the columns.
-void make_band_bytes(CellShape shape, WideGlyph& g) {
-    for (int x = 0; x < shape.width && x < 24; ++x) {
-        const std::uint32_t column = g.columns[static_cast<std::size_t>(x)];
-        if (shape.height > 16) {
-            for (int i = 0; i < 3; ++i) g.bytes[static_cast<std::size_t>(3 * x + i)] = static_cast<std::uint8_t>(column >> (24 - 8 * i));
-        } else {
-            g.bytes[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(column >> 24);
-            g.bytes[static_cast<std::size_t>(24 + x)] = static_cast<std::uint8_t>(column >> 16);
-        }
-    }
 }
 
 const WideGlyph& WideGlyphs::glyph(char32_t c) {

@@ -2,9 +2,7 @@
 
 #include <memory>
 
-#include "hzout/job.h"
-#include "morvin24/job_setup.h"
-#include "morvin9/job.h"
+#include "program_table.h"
 
 namespace morvintext {
 
@@ -27,13 +25,13 @@ std::string temporary_directory(common::Platform& platform) {
  */
 bool keep_standard_input(common::Platform& platform, std::string& path, std::string& error) {
     std::string reason;
-    std::unique_ptr<common::BinaryFile> input = platform.open_input("-", reason);
+    std::unique_ptr<common::BinaryFile> input = platform.files().open_input("-", reason);
     if (!input) {
         error = "cannot read standard input: " + reason;
         return false;
     }
     std::unique_ptr<common::OutputFile> kept =
-        platform.create_unique_file(temporary_directory(platform) + "morvintext-", path, reason);
+        platform.files().create_unique_file(temporary_directory(platform) + "morvintext-", path, reason);
     if (!kept) {
         error = "cannot keep the text for its copies: " + reason;
         return false;
@@ -55,7 +53,7 @@ bool keep_standard_input(common::Platform& platform, std::string& path, std::str
     written = kept->close() && written;
     if (error.empty() && !written) error = "cannot keep the text for its copies: " + path + " cannot be written";
     if (!error.empty()) {
-        platform.remove_file(path);
+        platform.files().remove_file(path);
         return false;
     }
     return true;
@@ -64,10 +62,8 @@ bool keep_standard_input(common::Platform& platform, std::string& path, std::str
 }  // namespace
 
 ProgramRun program_run(std::string_view program) {
-    if (program == "morvin24") return morvin24::run;
-    if (program == "morvin9") return morvin9::run;
-    if (program == "hzout") return hzout::run;
-    return nullptr;
+    const programs::Program* row = programs::find_program(program);
+    return row ? row->run : nullptr;
 }
 
 bool read_copies(std::string_view text, int& copies) {
@@ -82,7 +78,8 @@ bool read_copies(std::string_view text, int& copies) {
     return true;
 }
 
-int print_copies(common::Platform& platform, std::vector<std::string> args, int copies) {
+int print_copies(common::Platform& platform, std::vector<std::string> args, int copies,
+                 const std::function<void()>& after_each_copy) {
     const ProgramRun run = program_run(args.front());
     if (!run) {
         platform.console("no program named " + args.front() + "\n");
@@ -98,9 +95,11 @@ int print_copies(common::Platform& platform, std::vector<std::string> args, int 
         args.back() = kept;
     }
     int status = common::success_status;
-    for (int copy = 0; copy < copies && status == common::success_status && !platform.printer_failed(); ++copy)
+    for (int copy = 0; copy < copies && status == common::success_status && !platform.printer_failed(); ++copy) {
         status = run(platform, args);
-    if (!kept.empty()) platform.remove_file(kept);
+        if (after_each_copy) after_each_copy();
+    }
+    if (!kept.empty()) platform.files().remove_file(kept);
     return status;
 }
 

@@ -1,6 +1,7 @@
 // A CUPS job run through the job code of morvin24, morvin9 or hzout.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,10 +10,11 @@
 
 namespace morvintext {
 
-/// The job code of a program: morvin24::run, morvin9::run or hzout::run.
+/// The job code of a program: its run().
 using ProgramRun = int (*)(common::Platform& platform, const std::vector<std::string>& args);
 
-/// The job code of the program named; null for any other name.
+/// The job code of the program named in the program table; null for any
+/// other name.
 ProgramRun program_run(std::string_view program);
 
 /// Reads the copies argument of a filter: a whole number from 1 to 9999
@@ -25,9 +27,11 @@ bool read_copies(std::string_view text, int& copies);
  * program's job runs once per copy, so every copy is the stream a direct
  * run prints. Text from standard input, which can be read only once, is
  * first kept in a temporary file (in TMPDIR, else /tmp) for the copies
- * after the first, and removed at the end. Returns the status of the first
- * copy that failed, or 0.
+ * after the first, and removed at the end. after_each_copy runs when the
+ * job of a copy has ended. Returns the status of the first copy that failed,
+ * or 0.
  */
-int print_copies(common::Platform& platform, std::vector<std::string> args, int copies);
+int print_copies(common::Platform& platform, std::vector<std::string> args, int copies,
+                 const std::function<void()>& after_each_copy = {});
 
 }  // namespace morvintext

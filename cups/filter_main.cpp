@@ -5,8 +5,9 @@
 //
 // CUPS names the PPD in the environment (PPD) and the text's charset in
 // CHARSET; without a file the text comes on standard input. The printer
-// stream goes to standard output, the messages to standard error as CUPS
-// log lines; a failed job ends with a status other than 0.
+// stream goes to standard output: a reset and the form length of the job's
+// page size, then the program's stream. The messages go to standard error as
+// CUPS log lines; a failed job ends with a status other than 0.
 #include <string>
 #include <vector>
 
@@ -39,11 +40,30 @@ int main(int argc, char** argv) {
     if (!morvintext::read_printer_description(ppd, argv[5], request, error)) return fail(platform, error);
     request.charset = morvintext::job_charset(platform.environment("CONTENT_TYPE"), platform.environment("CHARSET"));
     std::vector<std::string> args;
-    if (!morvintext::program_arguments(request, argc == 7 ? argv[6] : "-", args, error)) return fail(platform, error);
+    std::vector<std::string> warnings = request.warnings;
+    if (!morvintext::program_arguments(request, argc == 7 ? argv[6] : "-", args, error, &warnings))
+        return fail(platform, error);
+    for (const std::string& w : morvintext::unhonoured_options(request.job_options)) warnings.push_back(w);
+    std::string page_ranges;
+    for (const auto& [name, value] : request.job_options)
+        if (name == "page-ranges") page_ranges = value;
+    if (!page_ranges.empty()) {
+        morvintext::PageRanges ranges;
+        if (!morvintext::read_page_ranges(page_ranges, ranges))
+            return fail(platform, "page-ranges=" + page_ranges + " names no pages: ranges such as 1-3,5 or 7-");
+        platform.select_pages(ranges);
+    }
 
     platform.stand_in_for(args.front());
+    for (const std::string& w : warnings) platform.warn(w);
+    platform.begin_job(morvintext::job_start(request.paper_length_points));
     std::string command_line;
     for (const std::string& arg : args) command_line += (command_line.empty() ? "" : " ") + arg;
     platform.log_debug(command_line);
-    return platform.finish(morvintext::print_copies(platform, args, copies));
+    const int status = morvintext::print_copies(platform, args, copies, [&platform] { platform.end_copy(); });
+    const morvintext::PageSelector* selector = platform.page_selector();
+    if (status == common::success_status && selector && selector->pages_passed() == 0)
+        platform.warn("page-ranges=" + page_ranges + " chooses none of the " + std::to_string(selector->pages_seen()) +
+                      " pages of the job: nothing was printed");
+    return platform.finish(status);
 }

@@ -1,12 +1,18 @@
 #include "posix_filter_platform.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <system_error>
 
-#include "posix_files.h"
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "printer_stop.h"
 
 namespace morvintext {
 
@@ -18,9 +24,26 @@ void PosixFilterPlatform::stand_in_for(const std::string& program) { program_ = 
 
 void PosixFilterPlatform::log_debug(std::string_view text) { log_lines("DEBUG: ", text); }
 
-void PosixFilterPlatform::printer_write(const std::uint8_t* data, std::size_t count) {
+void PosixFilterPlatform::send(const std::uint8_t* data, std::size_t count) {
+    if (count == 0) return;
     if (!printer_) printer_ = std::make_unique<common::PrinterSink>(common::standard_output_printer, "");
+    if (!start_.empty()) {
+        printer_->write(reinterpret_cast<const std::uint8_t*>(start_.data()), start_.size());
+        start_.clear();
+    }
     printer_->write(data, count);
+}
+
+void PosixFilterPlatform::printer_write(const std::uint8_t* data, std::size_t count) {
+    if (!selector_) {
+        send(data, count);
+        return;
+    }
+    selector_->feed(data, count, [this](const std::uint8_t* d, std::size_t n) { send(d, n); });
+}
+
+void PosixFilterPlatform::end_copy() {
+    if (selector_) selector_->end_copy([this](const std::uint8_t* d, std::size_t n) { send(d, n); });
 }
 
 bool PosixFilterPlatform::printer_failed() { return printer_ && printer_->failed(); }
@@ -40,10 +63,21 @@ void PosixFilterPlatform::log_lines(std::string_view prefix, std::string_view te
     std::fwrite(out.data(), 1, out.size(), stderr);
 }
 
+void PosixFilterPlatform::warn(std::string_view text) {
+    log_lines("WARNING: ", text);
+    warnings_.emplace_back(text);
+}
+
 void PosixFilterPlatform::release_held() {
-    log_lines("INFO: ", held_);
+    if (held_is_report_) {
+        while (!held_.empty() && held_.back() == '\n') held_.pop_back();
+        warn(held_);
+    } else {
+        log_lines("INFO: ", held_);
+    }
     held_.clear();
     held_line_open_ = false;
+    held_is_report_ = false;
 }
 
 /*
@@ -73,6 +107,7 @@ void PosixFilterPlatform::report(std::string_view text) {
     }
     release_held();
     held_ = line;
+    held_is_report_ = true;
 }
 
 void PosixFilterPlatform::show_progress(std::string_view text) {
@@ -81,35 +116,6 @@ void PosixFilterPlatform::show_progress(std::string_view text) {
     last_progress_ = text;
     log_lines("INFO: ", text);
 }
-
-bool PosixFilterPlatform::file_readable(const std::string& path) { return common::posix::file_readable(path); }
-
-std::unique_ptr<common::BinaryFile> PosixFilterPlatform::open_input(const std::string& path, std::string& reason) {
-    return common::posix::open_input(path, reason);
-}
-
-std::unique_ptr<common::BinaryFile> PosixFilterPlatform::open_binary(const std::string& path) {
-    return common::posix::open_binary(path);
-}
-
-std::unique_ptr<common::OutputFile> PosixFilterPlatform::create_file(const std::string& path) {
-    return common::posix::create_file(path);
-}
-
-std::unique_ptr<common::OutputFile> PosixFilterPlatform::create_unique_file(const std::string& name_start,
-                                                                          std::string& path, std::string& reason) {
-    return common::posix::create_unique_file(name_start, path, reason);
-}
-
-bool PosixFilterPlatform::create_directories(const std::string& path) {
-    return common::posix::create_directories(path);
-}
-
-bool PosixFilterPlatform::rename_file(const std::string& from, const std::string& to, std::string& reason) {
-    return common::posix::rename_file(from, to, reason);
-}
-
-bool PosixFilterPlatform::remove_file(const std::string& path) { return common::posix::remove_file(path); }
 
 std::unique_ptr<std::uint8_t[]> PosixFilterPlatform::allocate(std::size_t count) {
     return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[count]());
@@ -124,24 +130,64 @@ std::optional<std::string> PosixFilterPlatform::environment(const char* name) {
 // The filter's own path as the system resolves it (through any symbolic
 // link to it); without /proc it is unknown, and the job then looks for its
 // fonts in the current directory.
-std::string PosixFilterPlatform::program_path() {
+std::optional<std::string> PosixFilterPlatform::program_path() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error || self.empty()) return "";
     return (self.parent_path() / bin_directory_ / program_).lexically_normal().string();
 }
 
+namespace {
+
+/*
+ * CUPS takes the job's state message from the lines it reads; but once it
+ * sees a filter end with a failure before it has read the filter's ERROR
+ * line, it sets "Filter failed" instead, and keeps that. So a failing
+ * filter waits (a little while at most) until the server has read what it
+ * wrote to standard error, when that is a pipe.
+ */
+void wait_until_read(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return;
+    for (int i = 0; i < 200; ++i) {
+        int unread = 0;
+        if (::ioctl(fd, FIONREAD, &unread) != 0 || unread == 0) return;
+        ::usleep(10000);
+    }
+}
+
+}  // namespace
+
 int PosixFilterPlatform::finish(int status) {
     if (finished_) return status;
     finished_ = true;
     const bool printed = !printer_ || printer_->close();
-    log_lines(status == common::success_status ? "INFO: " : "ERROR: ", held_);
-    held_.clear();
-    if (!printed) {
-        log_lines("ERROR: ", program_ + ": " + printer_->error());
-        return common::failure_status;
+    if (status == common::success_status) {
+        release_held();
+        if (warnings_.size() > 1) {
+            std::string all;
+            for (const std::string& w : warnings_) all += (all.empty() ? "" : "; ") + w;
+            log_lines("WARNING: ", all);
+        }
+    } else {
+        log_lines("ERROR: ", held_);
+        held_.clear();
     }
-    return status;
+    if (!printed && printer_->error_number() == EPIPE) {
+        // The backend went away: a printer fault that the backend's own
+        // status reports (and CUPS retries by the queue's error policy).
+        // A filter ended by SIGPIPE is no failure of the job to CUPS.
+        log_debug(program_ + ": " + printer_->error());
+        std::fflush(stderr);
+        std::signal(SIGPIPE, SIG_DFL);
+        std::raise(SIGPIPE);
+    }
+    if (!printed) log_lines("ERROR: ", program_ + ": " + printer_->error());
+    if (!printed || status != common::success_status) {
+        std::fflush(stderr);
+        wait_until_read(STDERR_FILENO);
+    }
+    return printed ? status : common::failure_status;
 }
 
 }  // namespace morvintext

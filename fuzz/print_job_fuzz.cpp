@@ -3,7 +3,7 @@
 // and the extension font taken from the input.
 //
 // The input, in sections apart by a "\n--\n" line:
-//   0. words: the program ("morvin24", "morvin9" or "hzout"; morvin24 when
+//   0. words: the program (a name of the program table; its first row when
 //      the first word is none of them), then its options. Words that start
 //      with '@' set up the machine instead: @stdin (the text comes from
 //      standard input, named "-"), @short (the fonts are cut short),
@@ -37,7 +37,7 @@
 #include "make_ziku16.h"
 #include "options.h"
 #include "platform.h"
-#include "print_jobs.h"
+#include "program_table.h"
 #include "synthetic_fonts.h"
 #include "temp_dir.h"
 #include "text_decoding.h"
@@ -45,7 +45,6 @@
 namespace {
 
 using testing_support::FakePlatform;
-using testing_support::Program;
 using testing_support::TempDir;
 
 /// The synthetic fonts, written once for every job of the run.
@@ -87,8 +86,7 @@ private:
 
 /// One job as the input describes it.
 struct JobSetup {
-    Program program = Program::morvin24;
-    std::string name = "morvin24";
+    const programs::Program* program = &programs::program_table().front();
     std::vector<std::string> options;
     bool from_stdin = false;
     bool short_fonts = false;
@@ -103,9 +101,8 @@ struct JobSetup {
 JobSetup read_setup(const std::vector<std::string_view>& sections) {
     JobSetup job;
     std::vector<std::string_view> words = fuzzing::split_words(sections[0], 16);
-    if (!words.empty() && (words[0] == "morvin9" || words[0] == "hzout")) {
-        job.program = words[0] == "morvin9" ? Program::morvin9 : Program::hzout;
-        job.name = std::string(words[0]);
+    if (!words.empty()) {
+        if (const programs::Program* named = programs::find_program(words[0])) job.program = named;
     }
     for (std::size_t i = 1; i < words.size(); ++i) {
         std::string_view w = words[i];
@@ -131,9 +128,10 @@ struct Outcome {
 Outcome run(const FontFolder& fonts, const JobSetup& job, const std::string& text,
             const std::vector<std::string>& more_options = {}) {
     FakePlatform platform;
-    platform.program = platform.current_directory.file(job.name);
+    const std::string name(job.program->name);
+    platform.program = platform.current_directory.file(name);
     platform.printer_broken = job.printer_broken;
-    std::vector<std::string> args = {job.name};
+    std::vector<std::string> args = {name};
     args.insert(args.end(), job.options.begin(), job.options.end());
     args.insert(args.end(), more_options.begin(), more_options.end());
     args.push_back(job.from_stdin ? "-" : "letter.txt");
@@ -147,22 +145,18 @@ Outcome run(const FontFolder& fonts, const JobSetup& job, const std::string& tex
         platform.press_key_at_poll(poll, static_cast<std::uint8_t>(job.keys[i + 1]));
     }
 
-    const auto main_fonts = job.program == Program::morvin24 ? std::vector<std::string>{"ziku24.1", "ziku24.2"}
-                            : job.program == Program::morvin9 ? std::vector<std::string>{"ziku", "ziku16"}
-                                                              : std::vector<std::string>{"ziku"};
-    for (const std::string& font : main_fonts) {
+    for (const std::string font : job.program->font_files) {
         FontFolder::Put how = job.short_fonts ? FontFolder::Put::short_copy : FontFolder::Put::link;
         if (font == "ziku16" && job.make_ziku16) how = FontFolder::Put::none;
         fonts.put(platform, font, how);
     }
-    const std::string extension_name =
-        job.program == Program::morvin24 ? common::extension_font24_name : common::extension_font16_name;
+    const std::string extension_name = job.program->extension_font;
     if (!job.extension_font.empty())
         platform.write_file(extension_name, std::string(job.extension_font));
     else if (job.extension)
         fonts.put(platform, extension_name, FontFolder::Put::link);
 
-    const int status = testing_support::run_job(job.program, platform, args);
+    const int status = job.program->run(platform, args);
     // A job ends with success or with the one failure status, nothing else.
     if (status != common::success_status && status != common::failure_status) std::abort();
     return {status, platform.printer};
@@ -170,12 +164,14 @@ Outcome run(const FontFolder& fonts, const JobSetup& job, const std::string& tex
 
 /// The text made into GB2312 that UTF-8 can hold: ASCII stays, and each
 /// two bytes from 0x80 on become the first assigned GB2312 cell at or
-/// after the one they point to.
+/// after the one they point to. It ends at an end-of-text byte 0x1A, which
+/// ends GB2312 text alone.
 std::string assigned_gb2312(std::string_view text) {
     constexpr int cells = 87 * 94;
     std::string gb2312;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(text[i]);
+        if (byte == 0x1A) break;
         if (byte < 0x80) {
             gb2312 += static_cast<char>(byte);
             continue;

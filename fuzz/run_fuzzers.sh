@@ -34,7 +34,11 @@ failed=()
 for h in "${harnesses[@]}"; do
   mkdir -p "$work/$h"
   echo "fuzzing $h for $seconds s"
-  if ! build-fuzz/bin/${h}_fuzz -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len=4096 \
+  # The decoder's automatic mode judges a 64 KiB window: its inputs may
+  # reach past it (the harness also stretches short ones past it).
+  max_len=4096
+  [ "$h" = text_decoding ] && max_len=200000
+  if ! build-fuzz/bin/${h}_fuzz -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len=$max_len \
       -print_final_stats=1 -artifact_prefix="$findings/$h-" \
       "$work/$h" "fuzz/seeds/$h" "fuzz/regressions/$h" >"$work/$h.log" 2>&1; then
     failed+=("$h")

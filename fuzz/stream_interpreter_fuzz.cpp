@@ -11,14 +11,16 @@
 
 namespace {
 
-/// Checks each page against the settings and counts them.
+/// Checks each page against the settings and counts them. ESC C and ESC @
+/// change the form length, so a page is as high as any form may be at most.
 class CheckingSink : public prnview::PageSink {
 public:
     explicit CheckingSink(const prnview::ViewSettings& settings) : settings_(settings) {}
     bool take_page(const prnview::PageRaster& page) override {
         ++pages;
         if (page.number() != pages || page.width() != prnview::page_width_pixels(settings_) ||
-            page.height() != prnview::page_height_pixels(settings_))
+            page.height() < 1 ||
+            page.height() > prnview::pixel_of(prnview::max_form_length, settings_.resolution))
             std::abort();
         return true;
     }

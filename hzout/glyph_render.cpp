@@ -32,6 +32,7 @@ std::uint64_t turn_block(std::uint64_t x) {
 /// Turns one ziku record (16 rows of 2 bytes, bit 7 the leftmost column)
 /// into printer columns at x: row y sets bit 0x80 >> (y mod 8) of column
 /// byte x + k in the upper band for rows 0-7, the lower band for rows 8-15.
+/// Dots are ORed into what the bands hold, as for every glyph hzout draws.
 /// Columns at or past `columns` are left out. The record is turned as four
 /// 8x8 blocks, each in a few word operations rather than dot by dot.
 void draw_ziku_record(Job& job, const std::uint8_t* record, int x, int columns) {

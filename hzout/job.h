@@ -1,4 +1,4 @@
-// hzout: settings, job state and the stages that work on them.
+// hzout: the settings, the state and the stages of one print job.
 //
 // hzout prints a text file of ASCII and GB2312 characters on a 9-pin printer.
 // Every character is drawn as graphics: GB2312 characters as 16x16 glyphs
@@ -16,8 +16,8 @@
 
 #include "load_whole_file.h"
 #include "platform.h"
+#include "job_frame.h"
 #include "printer_port.h"
-#include "standard_options.h"
 #include "text_decoding.h"
 #include "wide_glyphs.h"
 
@@ -32,6 +32,11 @@ inline constexpr int cell_dots = 18;
 inline constexpr int half_cell_dots = 9;
 /// Distance between tab stops, in dots from the left edge of the buffers.
 inline constexpr int tab_stop_dots = 72;
+
+/// The font file: ziku, read whole, its glyphs turned into columns as they
+/// are drawn.
+inline constexpr const char* font_name = "ziku";
+inline constexpr const char* font_files[] = {font_name};
 
 /// Default left margin, in characters (72 dots).
 inline constexpr int default_left_margin = 4;
@@ -57,11 +62,6 @@ inline constexpr int filler_spacing = 24;
 /// Line spacing left behind at the end of the job, in 1/72 inch (6 lpi).
 inline constexpr int closing_spacing = 12;
 
-/// read_line: a line was drawn into the bands.
-inline constexpr int line_drawn = 0;
-/// read_line: the line began with the page-break marker; nothing was drawn.
-inline constexpr int page_break_read = 1;
-
 /// Second byte that draw_character takes for a single-byte character.
 inline constexpr int single_byte = 0;
 /// Second byte of a lead byte that was the last byte of the text.
@@ -85,21 +85,22 @@ struct Job {
     explicit Job(common::Platform& p) : platform(p), printer(p) {}
 
     common::Platform& platform;
+    /// The one funnel for printer bytes; only printer_output.cpp writes to it.
+    common::PrinterPort printer;
     Settings settings;
 
-    std::unique_ptr<common::TextStream> input_file;  ///< the text, in text mode
+    // Print state.
     int dot_column = 0;    ///< dots from the buffers' left edge (margin included)
+    bool more_text = true;   ///< false once the line reader met the end of the text
+    int page_number = 1;     ///< number printed at the foot of the next page
     int bitmap_width = 0;  ///< bytes of each band buffer
     std::unique_ptr<std::uint8_t[]> upper_band;  ///< dot rows 0-7, bit 7 the top row
     std::unique_ptr<std::uint8_t[]> lower_band;  ///< dot rows 8-15, bit 7 the top row
-    common::FontBlock font;  ///< the whole ziku, record i at byte 32 x i
-    bool more_text = true;   ///< false once the line reader met the end of the text
-    int page_number = 1;     ///< number printed at the foot of the next page
 
-    /// ESC A n followed by ESC 2 once for each "/ibm"; n is filled in at
-    /// every send.
-    std::vector<std::uint8_t> line_spacing_sequence;
-    common::PrinterPort printer;  ///< every printer byte goes through here
+    // Files, open for the whole run.
+    std::unique_ptr<common::TextStream> input_file;  ///< the text, in text mode
+    std::string path_buffer;  ///< the directory ziku came from: empty or ending in '/'
+    common::FontBlock font;  ///< the whole ziku, record i at byte 32 x i
     /// Glyphs beyond the GB2312 records: rows 8 and 9, characters without a
     /// GB2312 code, and the substitute; from ziku.ext beside ziku.
     common::WideGlyphs wide_glyphs{common::cell16};
@@ -107,28 +108,8 @@ struct Job {
 
 // --- job_setup.cpp ----------------------------------------------------------
 
-/// Prints the option help on the console.
-void show_option_help(common::Platform& platform);
-
-/// Reads the options args[1] .. args[size-2] into settings. Returns "" when
-/// all were taken, else the message that names the first unknown option.
-std::string read_options(const std::vector<std::string>& args, Settings& settings);
-
-/// Returns "" when the settings can be printed with, else the message that
-/// says which one cannot.
-std::string check_settings(const Settings& settings);
-
-/// Prints the answer to --help (usage, option help and more) or --version
-/// and returns common::success_status.
-int answer_standard_option(common::Platform& platform, common::StandardOption option);
-
-/// Start-up: options, text file, band buffers, font. Returns
-/// common::success_status with the job ready for the page loop, or
-/// common::failure_status after printing the one message (nothing has been
-/// sent to the printer then).
-int set_up_job(Job& job, const std::vector<std::string>& args);
-
-// --- page_loop.cpp ----------------------------------------------------------
+/// hzout's texts and stages in the start-up frame.
+extern const common::ProgramFrame<Job> frame;
 
 /// The whole program: start-up, every page, the closing line spacing.
 /// args[0] is the program name as typed, args.back() the text file. Returns
@@ -136,8 +117,16 @@ int set_up_job(Job& job, const std::vector<std::string>& args);
 /// 255 for the usage text and every start-up failure.
 int run(common::Platform& platform, const std::vector<std::string>& args);
 
+/// Reads the options args[1] .. args[size-2] into job.settings. False after
+/// the message that names the first argument that is no option.
+bool read_options(Job& job, const std::vector<std::string>& args);
+
+// --- page_loop.cpp ----------------------------------------------------------
+
 /// Prints every page until the text ends, then the closing line spacing.
-void print_pages(Job& job);
+/// Returns common::success_status: hzout reads no keys, so nothing stops a
+/// job early but a printer that failed, which the platform reports.
+int page_loop(Job& job);
 
 /// Draws "(n)" centred under the line and sends it as a printed line.
 void print_page_number(Job& job, int n);
@@ -145,9 +134,9 @@ void print_page_number(Job& job, int n);
 // --- line_reader.cpp --------------------------------------------------------
 
 /// Reads one printed line of text and draws it into the bands. Returns
-/// page_break_read when the line began with the page-break marker (bands
-/// untouched), else line_drawn. Clears more_text at the end of the text.
-int read_line(Job& job);
+/// page_break when the line began with the page-break marker (bands
+/// untouched), else line_ended. Clears more_text at the end of the text.
+common::LineRead read_line(Job& job);
 
 // --- glyph_render.cpp -------------------------------------------------------
 
@@ -165,8 +154,6 @@ void draw_wide_character(Job& job, int unit);
 
 // --- printer_output.cpp -----------------------------------------------------
 
-/// Builds the line-spacing sequence: ESC A n and one ESC 2 per "/ibm".
-void make_line_spacing_sequence(Job& job);
 /// Sends count bytes of data (nothing when count is 0 or less).
 void send_bytes(Job& job, const std::uint8_t* data, int count);
 /// Sends CR LF: back to the left edge, paper on by the current line spacing.

@@ -1,114 +1,73 @@
-// Start-up: options, text file, band buffers and the font.
+// Start-up of hzout: options, their bounds, band buffers and the font, in
+// the frame every program runs in. hzout has no banner.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-#include "gb2312.h"
 #include "extension_font_format.h"
-#include "installed_data.h"
+#include "font_search.h"
+#include "gb2312.h"
 #include "job.h"
-#include "options.h"
-#include "standard_options.h"
+#include "option_scan.h"
 
 namespace hzout {
 
 namespace {
 
-constexpr std::string_view usage_text = "usage: hzout [options] <filename>\n";
-/// The option help, line by line; "/24" is kept out of it on purpose.
-constexpr std::string_view option_help_text =
+/// What hzout says in the frame. "/24" is kept out of the option help on
+/// purpose.
+constexpr common::ProgramTexts texts = {
+    "hzout",
+    "",
+    "usage: hzout [options] <filename>\n",
     "The options are:\n"
     "/ibm\tfor IBM print mode\n"
     "/np\tdo not put page number at bottom of the page\n"
     "/lf=n\tset left margin in number of characters\n"
     "/ll=n\tset line length in number of characters\n"
-    "/ln=n\tset number of lines per page\n";
-constexpr const char* input_missing_text = "\ninput file does not exist.";
+    "/ln=n\tset number of lines per page\n",
+};
 constexpr const char* font_missing_text = "ziku not in directory";
 constexpr const char* font_short_text = " is damaged: shorter than 237632 bytes";
 constexpr const char* font_long_text = " is damaged: longer than ";
 constexpr const char* no_memory_text = "not enough memory for the line buffers";
-constexpr const char* font_name = "ziku";
 
-/// Value of an "=" option: the number after the 4-character prefix, held
-/// within the range of int so that check_settings sees how far out it is.
-int option_value(const std::string& arg) {
-    common::DecimalValue v = common::read_decimal(std::string_view(arg).substr(4));
-    return static_cast<int>(std::clamp<std::int64_t>(v.value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
-
-/// Directory of the program, ending in '/'; empty (the current directory)
-/// when the program's path has no directory.
-std::string program_directory(common::Platform& platform) {
-    std::string path = platform.program_path();
-    std::size_t slash = path.rfind(common::directory_separator);
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+/*
+ * Sets setting to the number after the 4-character prefix of an "="
+ * option, held within the range of int so that check_settings sees how far
+ * out it is; a bare prefix leaves the setting as it is. A value not taken
+ * as written is said on standard error; the bounds then refuse a value they
+ * cannot print with.
+ */
+void take_value(common::Platform& platform, const std::string& arg, int& setting) {
+    constexpr std::int64_t low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+    const std::optional<common::DecimalValue> value = common::value_after(arg, std::string_view(arg).substr(0, 4));
+    if (value) setting = static_cast<int>(std::clamp<std::int64_t>(value->value, low, high));
+    common::say_value_used(platform, arg, value, low, high, setting);
 }
 
 /*
  * ziku from the program's own directory, else from the installed data
- * directory; font_directory says which. Only a file that cannot be opened
- * sends the search on; when neither place has it, font_directory is the
- * program's own.
+ * directory; path_buffer says which. Only a file that cannot be opened
+ * sends the search on; when neither place has it, path_buffer is the
+ * program's own directory.
  */
-common::LoadResult load_font(Job& job, std::string& font_directory) {
+common::LoadResult load_font(Job& job) {
     common::Platform& platform = job.platform;
-    font_directory = program_directory(platform);
+    job.path_buffer = common::program_directory(platform).value_or("");
     common::LoadResult result =
-        common::load_whole_file(platform, font_directory + font_name, common::ziku_file_bytes, job.font);
+        common::load_whole_file(platform, job.path_buffer + font_name, common::ziku_file_bytes, job.font);
     const std::string data_directory = common::installed_data_directory(platform);
-    if (result == common::LoadResult::cannot_open && !data_directory.empty() && data_directory != font_directory) {
+    if (result == common::LoadResult::cannot_open && !data_directory.empty() && data_directory != job.path_buffer) {
         result = common::load_whole_file(platform, data_directory + font_name, common::ziku_file_bytes, job.font);
-        if (result != common::LoadResult::cannot_open) font_directory = data_directory;
+        if (result != common::LoadResult::cannot_open) job.path_buffer = data_directory;
     }
     return result;
 }
 
-}  // namespace
-
-void show_option_help(common::Platform& platform) { platform.console(option_help_text); }
-
-/*
- * Each argument is tested against the options in turn and the first match
- * wins. "/24" is compared exactly, the others ignoring letter case. A bare
- * "/lf=", "/ln=" or "/ll=" is accepted and changes nothing. Later options
- * override earlier ones, so "/24" and "/ln=n" win by position. "/24" is kept
- * out of the option help on purpose.
- */
-std::string read_options(const std::vector<std::string>& args, Settings& settings) {
-    for (std::size_t i = 1; i + 1 < args.size(); ++i) {
-        const std::string& arg = args[i];
-        bool has_value = arg.size() > 4;
-        if (arg == "/24") {
-            settings.page_length = short_page_length;
-        } else if (common::equals_ignoring_case(arg, "/ibm")) {
-            ++settings.ibm_mode_commands;
-        } else if (common::equals_ignoring_case(arg, "/np")) {
-            settings.page_numbering = false;
-        } else if (common::starts_with_ignoring_case(arg, "/lf=")) {
-            if (has_value) settings.left_margin = option_value(arg);
-        } else if (common::starts_with_ignoring_case(arg, "/ln=")) {
-            if (has_value) settings.page_length = option_value(arg);
-        } else if (common::starts_with_ignoring_case(arg, "/ll=")) {
-            if (has_value) settings.line_length = option_value(arg);
-        } else if (common::starts_with_ignoring_case(arg, common::encoding_option)) {
-            settings.encoding_argument = arg;
-        } else {
-            return "option " + arg + " does not exist";
-        }
-    }
-    return "";
-}
-
-/*
- * The bounds a job can print with: a margin of no negative width, at least
- * one character per line (two with page numbers, where the number line
- * needs its parentheses), at least one line per page, and band buffers
- * whose width stays within 16 bits. Values far out of 16 bits arrive
- * clamped to int and fail here too.
- */
-std::string check_settings(const Settings& settings) {
+/// The bounds a job can print with; the message that says which one a
+/// setting breaks, or "".
+std::string bounds_broken(const Settings& settings) {
     if (settings.left_margin < 0) return "left margin (/lf=n) must not be negative";
     if (settings.line_length < 1) return "line length (/ll=n) must be at least 1";
     if (settings.page_numbering && settings.line_length < 2)
@@ -116,59 +75,76 @@ std::string check_settings(const Settings& settings) {
     if (settings.page_length < 1 || settings.page_length > max_page_length)
         return "lines per page (/ln=n) must be from 1 to 32767";
     std::int64_t width = (std::int64_t{settings.left_margin} + settings.line_length) * cell_dots + 1;
-    if (width > max_bitmap_width)
-        return "left margin and line length together must not exceed 1820 characters";
+    if (width > max_bitmap_width) return "left margin and line length together must not exceed 1820 characters";
     return "";
 }
 
-int answer_standard_option(common::Platform& platform, common::StandardOption option) {
-    if (option == common::StandardOption::version)
-        platform.answer(common::version_text("hzout"));
-    else
-        platform.answer(std::string(usage_text) + std::string(option_help_text) +
-                        common::more_help_text("hzout"));
-    return common::success_status;
+}  // namespace
+
+/*
+ * Each argument is tested against the options in turn and the first match
+ * wins: hzout's own rule, not the pass per option of the other two
+ * programs. "/24" is compared exactly, the others ignoring letter case. A
+ * bare "/lf=", "/ln=" or "/ll=" is accepted and changes nothing. Later
+ * options override earlier ones, so "/24" and "/ln=n" win by position. The
+ * first argument that is no option ends the start with its message.
+ */
+bool read_options(Job& job, const std::vector<std::string>& args) {
+    Settings& settings = job.settings;
+    for (std::size_t i = 1; i + 1 < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "/24") {
+            settings.page_length = short_page_length;
+        } else if (common::equals_ignoring_case(arg, "/ibm")) {
+            ++settings.ibm_mode_commands;
+        } else if (common::equals_ignoring_case(arg, "/np")) {
+            settings.page_numbering = false;
+        } else if (common::starts_with_ignoring_case(arg, "/lf=")) {
+            take_value(job.platform, arg, settings.left_margin);
+        } else if (common::starts_with_ignoring_case(arg, "/ln=")) {
+            take_value(job.platform, arg, settings.page_length);
+        } else if (common::starts_with_ignoring_case(arg, "/ll=")) {
+            take_value(job.platform, arg, settings.line_length);
+        } else if (common::starts_with_ignoring_case(arg, common::encoding_option)) {
+            settings.encoding_argument = arg;
+        } else {
+            job.platform.console("option " + arg + " does not exist");
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+/*
+ * The bounds a job can print with: a margin of no negative width, at least
+ * one character per line (two with page numbers, where the number line
+ * needs its parentheses), at least one line per page, and band buffers
+ * whose width stays within 16 bits. Values far out of 16 bits arrive
+ * clamped to int and fail here too. The "/enc=" option is judged after the
+ * bounds.
+ */
+bool check_settings(Job& job) {
+    Settings& settings = job.settings;
+    const std::string broken = bounds_broken(settings);
+    if (!broken.empty()) {
+        job.platform.report(broken);
+        return false;
+    }
+    return settings.encoding_argument.empty() ||
+           common::read_encoding_option(&settings.encoding_argument, job.platform, settings.encoding);
 }
 
 /*
- * The order is fixed: arguments, options, their bounds, the text file, the
- * band buffers, the font. The font is looked for in the program's own
+ * The band buffers, then the font: looked for in the program's own
  * directory, and after it in the installed data directory. Every failure
  * prints one message and sends nothing: the program's own on the console,
  * the bounds it adds on standard error.
  */
-int set_up_job(Job& job, const std::vector<std::string>& args) {
+bool set_up_printing(Job& job) {
     common::Platform& platform = job.platform;
-    if (args.size() < 2) {
-        platform.console(usage_text);
-        show_option_help(platform);
-        return common::failure_status;
-    }
-    std::string message = read_options(args, job.settings);
-    if (!message.empty()) {
-        platform.console(message);
-        return common::failure_status;
-    }
-    message = check_settings(job.settings);
-    if (!message.empty()) {
-        platform.report(message);
-        return common::failure_status;
-    }
-    Settings& settings = job.settings;
-    if (!settings.encoding_argument.empty() &&
-        !common::read_encoding_option(&settings.encoding_argument, platform, settings.encoding))
-        return common::failure_status;
     const Settings& s = job.settings;
-    make_line_spacing_sequence(job);
-
-    std::string reason;
-    job.input_file = common::open_text(platform, args.back(), s.encoding, reason);
-    if (!job.input_file) {
-        platform.console(input_missing_text);
-        if (!reason.empty()) platform.report(args.back() + ": " + reason);
-        return common::failure_status;
-    }
-
     job.dot_column = s.left_margin * cell_dots;
     job.bitmap_width = (s.left_margin + s.line_length) * cell_dots + 1;
     auto bytes = static_cast<std::size_t>(job.bitmap_width);
@@ -176,34 +152,41 @@ int set_up_job(Job& job, const std::vector<std::string>& args) {
     if (job.upper_band) job.lower_band = platform.allocate(bytes);
     if (!job.lower_band) {
         platform.report(no_memory_text);
-        return common::failure_status;
+        return false;
     }
 
-    std::string font_directory;
-    common::LoadResult loaded = load_font(job, font_directory);
-    job.wide_glyphs.use_font(platform, common::font_places(program_directory(platform),
+    common::LoadResult loaded = load_font(job);
+    job.wide_glyphs.use_font(platform, common::font_places(common::program_directory(platform).value_or(""),
                                                            common::installed_data_directory(platform),
                                                            common::extension_font16_name));
     switch (loaded) {
     case common::LoadResult::loaded:
         break;
     case common::LoadResult::too_large:
-        platform.report(font_directory + font_name + font_long_text + std::to_string(common::largest_font_file) +
+        platform.report(job.path_buffer + font_name + font_long_text + std::to_string(common::largest_font_file) +
                         " bytes");
-        return common::failure_status;
+        return false;
     case common::LoadResult::cannot_open:
     case common::LoadResult::no_memory:
         platform.console(font_missing_text);
-        return common::failure_status;
+        return false;
     }
     // Every stored record is read without a further bounds check, so a
     // font that lacks some of them is refused here. Bytes past the last
     // record are never read.
     if (job.font.file_length() < common::ziku_file_bytes) {
-        platform.report(font_directory + font_name + font_short_text);
-        return common::failure_status;
+        platform.report(job.path_buffer + font_name + font_short_text);
+        return false;
     }
-    return common::success_status;
+    return true;
+}
+
+}  // namespace
+
+const common::ProgramFrame<Job> frame = {texts, read_options, check_settings, set_up_printing, page_loop};
+
+int run(common::Platform& platform, const std::vector<std::string>& args) {
+    return common::run_job(frame, platform, args);
 }
 
 }  // namespace hzout

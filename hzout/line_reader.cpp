@@ -9,7 +9,8 @@ namespace {
 
 constexpr int line_end = 0x0A;
 /// The page-break marker: a GB2312 code left unassigned, 0xA2 0xA1, as the
-/// first two bytes of a printed line. Two more bytes after it are dropped.
+/// first two bytes of a printed line. Up to two characters after it are
+/// dropped (drop_after_marker).
 constexpr int marker_lead = 0xA2;
 constexpr int marker_trail = 0xA1;
 /// The same marker in a text read as UTF-8, GBK or GB18030: GB2312 leaves
@@ -20,6 +21,20 @@ constexpr int marker_character = common::wide_character_base + 0x2170;
 /// with the byte after it.
 constexpr int first_dropped = 0x81;
 constexpr int first_lead = 0xA1;
+
+/*
+ * Drops what follows a page-break marker: two characters, the room of the
+ * CR LF that ends the marker's line in a DOS text, but never past a line
+ * end. Read in text mode a CR LF is one line end, so the line end alone
+ * goes, and the next line, whatever its first character, begins the next
+ * page whole.
+ */
+void drop_after_marker(common::TextStream& in) {
+    for (int dropped = 0; dropped < 2; ++dropped) {
+        const int unit = in.get();
+        if (unit < 0 || unit == line_end) return;
+    }
+}
 
 }  // namespace
 
@@ -37,21 +52,19 @@ constexpr int first_lead = 0xA1;
  * it is (a line end included; at the end of the text it draws a blank pair
  * cell). A dropped pair takes no room.
  */
-int read_line(Job& job) {
+common::LineRead read_line(Job& job) {
     common::TextStream& in = *job.input_file;
     std::int64_t start = in.tell();
     int first = in.get();
     if (first == marker_lead) {
         if (in.get() == marker_trail) {
-            in.get();
-            in.get();
-            return page_break_read;
+            drop_after_marker(in);
+            return common::LineRead::page_break;
         }
         in.seek(start);  // two bytes to give back: one push-back is not enough
     } else if (first == marker_character) {
-        in.get();
-        in.get();
-        return page_break_read;
+        drop_after_marker(in);
+        return common::LineRead::page_break;
     } else {
         in.unget(first);
     }
@@ -79,7 +92,7 @@ int read_line(Job& job) {
             draw_character(job, byte, single_byte);
         }
     }
-    return line_drawn;
+    return common::LineRead::line_ended;
 }
 
 }  // namespace hzout

@@ -1,7 +1,4 @@
 // hzout: prints a GB2312 text file on a 9-pin printer.
-#include <string>
-#include <vector>
-
 #include "job.h"
 #include "posix_platform.h"
 

@@ -3,22 +3,9 @@
 #include <string>
 
 #include "job.h"
-#include "job_end.h"
 #include "page_progress.h"
 
 namespace hzout {
-
-int run(common::Platform& platform, const std::vector<std::string>& args) {
-    if (common::StandardOption option = common::standard_option(args); option != common::StandardOption::none)
-        return answer_standard_option(platform, option);
-    auto job = std::make_unique<Job>(platform);
-    int status = set_up_job(*job, args);
-    if (status != common::success_status) return status;
-    print_pages(*job);
-    job->printer.flush();
-    return common::end_of_job(platform, args.back(), *job->input_file, job->wide_glyphs, job->settings.encoding,
-                              common::success_status);
-}
 
 /*
  * Every page starts at a line spacing of one band and holds up to
@@ -29,8 +16,11 @@ int run(common::Platform& platform, const std::vector<std::string>& args) {
  * prints one more (blank) line, and a full last page is followed by a page
  * holding that blank line. With "/np" the form feed follows the last text
  * line directly. A printer that has failed takes no further pages.
+ *
+ * hzout reads no keys: unlike the other two programs, nothing but the end
+ * of the text ends a job.
  */
-void print_pages(Job& job) {
+int page_loop(Job& job) {
     const Settings& s = job.settings;
     job.more_text = true;
     common::PageProgress progress(job.platform);
@@ -40,9 +30,9 @@ void print_pages(Job& job) {
         set_line_spacing(job, band_spacing);
         int lines = 0;
         while (lines < s.page_length && job.more_text) {
-            const int read = read_line(job);
+            const common::LineRead read = read_line(job);
             if (!job.more_text) progress.text_ended();
-            if (read == page_break_read) break;
+            if (read == common::LineRead::page_break) break;
             send_line(job);
             send_crlf(job);
             ++lines;
@@ -58,6 +48,7 @@ void print_pages(Job& job) {
         form_feed(job);
     } while (job.more_text && !job.printer.failed());
     set_line_spacing(job, closing_spacing);
+    return common::success_status;
 }
 
 /*

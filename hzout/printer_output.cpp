@@ -5,54 +5,24 @@
 
 namespace hzout {
 
-namespace {
-
-constexpr std::uint8_t esc = 0x1B;
-/// ESC A n: line spacing of n/72 inch.
-constexpr std::uint8_t set_spacing_command = 'A';
-/// ESC 2: makes a printer in IBM mode take the spacing set by ESC A.
-constexpr std::uint8_t ibm_spacing_command = '2';
-/// ESC L n1 n2: 8-dot bit image, 120 dots per inch, n1 + 256 x n2 columns.
-constexpr std::uint8_t bit_image_command = 'L';
-constexpr std::uint8_t crlf[] = {0x0D, 0x0A};
-constexpr std::uint8_t form_feed_byte = 0x0C;
-/// Place of n in the line-spacing sequence.
-constexpr std::size_t spacing_value_byte = 2;
-
-}  // namespace
-
 /*
  * Any number of "/ibm" options is taken: each one adds an ESC 2 after
  * every ESC A n, so the sequence is 3 + 2k bytes for k of them.
  */
-void make_line_spacing_sequence(Job& job) {
-    auto& seq = job.line_spacing_sequence;
-    seq.assign({esc, set_spacing_command, 0x01});
-    for (int i = 0; i < job.settings.ibm_mode_commands; ++i) {
-        seq.push_back(esc);
-        seq.push_back(ibm_spacing_command);
-    }
+void set_line_spacing(Job& job, int n) {
+    job.printer.set_line_spacing_72(n);
+    for (int i = 0; i < job.settings.ibm_mode_commands; ++i) job.printer.take_ibm_line_spacing();
 }
 
 void send_bytes(Job& job, const std::uint8_t* data, int count) {
     if (count > 0) job.printer.put(data, static_cast<std::size_t>(count));
 }
 
-void send_crlf(Job& job) { send_bytes(job, crlf, 2); }
+void send_crlf(Job& job) { job.printer.crlf(); }
 
-void send_bit_image_header(Job& job, int n) {
-    const std::uint8_t header[] = {esc, bit_image_command, static_cast<std::uint8_t>(n % 256),
-                                   static_cast<std::uint8_t>(n / 256)};
-    send_bytes(job, header, 4);
-}
+void send_bit_image_header(Job& job, int n) { job.printer.bit_image_120(n); }
 
-void set_line_spacing(Job& job, int n) {
-    auto& seq = job.line_spacing_sequence;
-    seq[spacing_value_byte] = static_cast<std::uint8_t>(n);
-    send_bytes(job, seq.data(), static_cast<int>(seq.size()));
-}
-
-void form_feed(Job& job) { send_bytes(job, &form_feed_byte, 1); }
+void form_feed(Job& job) { job.printer.form_feed(); }
 
 /*
  * The columns up to dot_column go out, the left margin as blank columns at

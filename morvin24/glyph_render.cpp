@@ -1,10 +1,11 @@
-#include "glyph_render.h"
-
+// Drawing characters into line_bitmap from the 24-dot font files.
 #include <algorithm>
 #include <array>
 #include <cstring>
 
+#include "ascii_width_table.h"
 #include "gb2312.h"
+#include "job.h"
 
 namespace morvin24 {
 
@@ -157,21 +158,12 @@ void draw_character(Job& job, int b1, int b2) {
         return;
     }
     const int g = common::glyph_index(b1, b2);
-    const int row = g / common::records_per_row;
-    const int column = g % common::records_per_row;
-    if (job.char_size == CharSize::normal)
-        draw_glyph_normal(job, row, column);
-    else
-        draw_glyph_large(job, row, column);
+    draw_glyph(job, g / common::records_per_row, g % common::records_per_row, job.char_size);
 }
 
 void draw_wide_character(Job& job, int unit) {
     draw_wide_glyph(job, job.wide_glyphs.glyph(common::wide_code(unit)));
 }
-
-void draw_glyph_normal(Job& job, int row, int column) { draw_glyph(job, row, column, CharSize::normal); }
-
-void draw_glyph_large(Job& job, int row, int column) { draw_glyph(job, row, column, CharSize::large); }
 
 StretchedByte stretch_byte(std::uint8_t byte) {
     auto spread = [](unsigned nibble) {

@@ -1,4 +1,12 @@
-// The settings and the state of one morvin24 print job.
+// morvin24: the settings, the state and the stages of one 24-pin print job.
+//
+// Every character, ASCII included, is printed as bit-image graphics from the
+// 24x24 glyphs of ziku24.1 (held in memory) and ziku24.2 (read when first
+// needed). ASCII words are wrapped whole, ASCII is printed proportionally,
+// and two character sizes exist; embedded commands change the layout while
+// the text prints. Horizontal positions count dot columns of the current
+// size's density; vertical movements count 1/180 inch, the unit of the
+// printer's ESC 3.
 //
 // One Job is made for the run and handed by reference to every stage, so a
 // test builds a fresh one and nothing lives in globals.
@@ -11,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "embedded_commands.h"
 #include "gb2312.h"
+#include "job_frame.h"
 #include "load_whole_file.h"
 #include "platform.h"
 #include "printer_port.h"
@@ -59,6 +69,12 @@ inline constexpr int default_line_separation = 2;  ///< units of 12/180 inch
 inline constexpr int band_height = 24;           ///< one 24-dot band
 inline constexpr int page_length_unit = 24;      ///< one step of page_length
 inline constexpr int line_separation_unit = 12;  ///< one step of line_separation
+
+/// The font files: ziku24.1, held in memory, and ziku24.2, read when a
+/// character first needs it. They are one pair, taken from one directory.
+inline constexpr const char* first_font_name = "ziku24.1";
+inline constexpr const char* second_font_name = "ziku24.2";
+inline constexpr const char* font_files[] = {first_font_name, second_font_name};
 
 /// Dot columns of a glyph record, and its bytes (3 per column).
 inline constexpr int glyph_columns = 24;
@@ -119,10 +135,10 @@ struct Settings {
 /// Everything one run holds.
 struct Job {
     explicit Job(common::Platform& platform_in) : platform(platform_in), printer(platform_in) {}
-    Job(const Job&) = delete;
-    Job& operator=(const Job&) = delete;
 
     common::Platform& platform;
+    /// The one funnel for printer bytes; only printer_output.cpp writes to it.
+    common::PrinterPort printer;
     Settings settings;
 
     // Print state.
@@ -151,12 +167,26 @@ struct Job {
     /// GB2312 code, and the substitute; from ziku24.ext.
     common::WideGlyphs wide_glyphs{common::cell24};
 
-    /// The one funnel for printer bytes; only printer_output.cpp writes to it.
-    common::PrinterPort printer;
-
     /// The row of char_size_table in force.
     const CharSizeRow& size() const { return char_size_table[static_cast<int>(char_size)]; }
 };
+
+// --- job_setup.cpp ----------------------------------------------------------
+
+/// morvin24's texts and stages in the start-up frame.
+extern const common::ProgramFrame<Job> frame;
+
+/// Runs the program: args[0] the program name as typed, args.back() the
+/// text file, the options between. Returns 0 for a complete job and for
+/// --help, -h and --version (anywhere among the arguments), and
+/// common::failure_status (255) for the usage text, every start-up failure
+/// (one message, nothing sent to the printer) and a stop by Esc.
+int run(common::Platform& platform, const std::vector<std::string>& args);
+
+/// Reads the options (every argument but the first and the last) into
+/// job.settings. Returns false after printing the one message that ends
+/// the start.
+bool read_options(Job& job, const std::vector<std::string>& args);
 
 /// Sets left_margin_dots and line_width_dots from the margins, the paper
 /// width and the current char_size.
@@ -169,5 +199,92 @@ inline constexpr int min_text_cells = 2;
 /// True when margins of these sizes leave a line its min_text_cells on
 /// paper of this width, and neither margin is negative.
 bool leaves_room(int paper_width, int left_margin, int right_margin);
+
+// --- page_loop.cpp ----------------------------------------------------------
+
+/// Closing line spacing sent once the job is done, in 1/180 inch.
+inline constexpr int closing_line_spacing = 36;
+
+/// Prints the whole text page by page. Returns 0 when the text is done,
+/// common::failure_status when Esc was pressed (nothing more is sent) or
+/// the printer failed. What was sent is handed to the platform either way.
+int page_loop(Job& job);
+
+/// Draws "(n)" at the normal size from the middle of the paper width and
+/// sends it as one line. n counts on past 32767.
+void print_page_number(Job& job, std::int64_t n);
+
+// --- line_reader.cpp --------------------------------------------------------
+
+/// Word characters measured ahead of the current one, at most.
+inline constexpr int longest_lookahead = 50;
+
+/// Reads the next print line into a cleared line_bitmap, its width left in
+/// dot_column. Returns line_ended (more_text is false once the end of the
+/// text was read) or page_break (with dot_column 0: what was drawn before
+/// the command is dropped). Every call that returns line_ended on a line
+/// that holds nothing yet uses up at least one byte of the text.
+common::LineRead read_line(Job& job);
+
+// --- embedded_commands.cpp --------------------------------------------------
+
+/// Run by read_line right after it read a backslash: reads the command text
+/// up to the closing backslash and carries the command out.
+common::CommandStep run_embedded_command_step(Job& job);
+
+// --- glyph_render.cpp -------------------------------------------------------
+
+/// Second byte given to draw_character for a pair whose trail byte is
+/// missing (a lead byte at the end of the text) or is 0x00.
+inline constexpr int missing_trail = -1;
+
+/// Dot columns a single-byte character b (0x00 to 0x80) takes when drawn:
+/// its span for 0x21 to 0x7E, the room of a space for every byte that has
+/// no glyph. Tabs are not measured here.
+int character_width(const Job& job, int b);
+
+/// Draws one character at dot_column and advances dot_column by its width.
+/// b2 = 0: the single byte b1 (space, tab, ASCII drawn proportionally from
+/// its full-width glyph; any other byte takes the room of a space). b2 != 0:
+/// the GB2312 pair (b1, b2); a pair without a record in the fonts is drawn
+/// as draw_wide_character() draws its character, in a cell of 24 dot
+/// columns. Draws whatever the room on the line; the caller decides what
+/// fits.
+void draw_character(Job& job, int b1, int b2);
+
+/// Draws a wide character of the text stream (a character without a GB2312
+/// code) in a cell of 24 dot columns at the current size: from ziku24.ext,
+/// by rule for box drawing, or as the substitute, which is counted.
+void draw_wide_character(Job& job, int unit);
+
+/// A byte with every dot doubled vertically.
+struct StretchedByte {
+    std::uint8_t upper;  ///< b7 b7 b6 b6 b5 b5 b4 b4
+    std::uint8_t lower;  ///< b3 b3 b2 b2 b1 b1 b0 b0
+};
+StretchedByte stretch_byte(std::uint8_t byte);
+
+// --- printer_output.cpp -----------------------------------------------------
+
+/// Largest amount ESC 3 n can set, in 1/180 inch.
+inline constexpr int largest_line_spacing = 255;
+/// Step in which longer feeds are made, in 1/180 inch (one inch).
+inline constexpr int feed_step = 180;
+
+/// ESC 3 n: line spacing of n/180 inch, n taken as its low 8 bits.
+void set_line_spacing(Job& job, int n);
+/// ESC * m n1 n2: bit image of columns dot columns (0 to 65535), m the
+/// density of the current char_size.
+void send_bit_image_header(Job& job, int columns);
+/// Feeds the paper by amount/180 inch (ESC 3 n, CR LF) and adds amount to
+/// page_y. An amount above 255 is fed in one-inch steps and a last step of
+/// at most 255; a negative amount feeds nothing.
+void line_feed(Job& job, std::int64_t amount);
+/// FF: ends the page.
+void form_feed(Job& job);
+/// Sends the line in line_bitmap, one band per 24 dots of the current size,
+/// each followed by a 24/180 inch feed; then readies the next line:
+/// dot_column 0, a pending left margin applied, the line geometry recomputed.
+void send_line(Job& job);
 
 }  // namespace morvin24

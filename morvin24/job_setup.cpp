@@ -1,25 +1,25 @@
-#include "job_setup.h"
-
-#include <memory>
+// Start-up of morvin24: options, checks, print state and fonts, in the
+// frame every program runs in.
 #include <string_view>
 
 #include "extension_font_format.h"
-#include "installed_data.h"
-#include "job_end.h"
-#include "options.h"
-#include "page_loop.h"
-#include "standard_options.h"
+#include "font_search.h"
+#include "job.h"
+#include "option_scan.h"
 
 namespace morvin24 {
 
 namespace {
 
-constexpr const char* first_font_name = "ziku24.1";
-constexpr const char* second_font_name = "ziku24.2";
 constexpr const char* margins_exceed_paper = "left margin + right margin exceed paper width\n";
-constexpr std::string_view usage_text = "usage:\tmorvin24 <options> filename\n";
-/// The nine lines of option help.
-constexpr std::string_view option_help_text =
+
+/// What morvin24 says in the frame. "imbeaded" is the program's own word.
+constexpr common::ProgramTexts texts = {
+    "morvin24",
+    "\nMorvin 1.1, 24-pin print utility\n"
+    "Prints GB2312 Chinese text as 24-dot graphics on ESC/P printers.\n"
+    "To interrupt printing, please press Esc key.\n",
+    "usage:\tmorvin24 <options> filename\n",
     "Options are:\n"
     "/w=\tset paper width, default: 80, maximum: 132\n"
     "/lf=\tset left margin, default: /lf=5\n"
@@ -28,83 +28,33 @@ constexpr std::string_view option_help_text =
     "/ln=\tset length per page, default: 72\n"
     "/np\tno page numbering, default: numbering\n"
     "/ls=\tset line separation, default: /ls=2\n"
-    "/ni\ttreat imbeaded commands printables\n";
-
-void show_banner(common::Platform& platform) {
-    platform.console("\nMorvin 1.1, 24-pin print utility\n");
-    platform.console("Prints GB2312 Chinese text as 24-dot graphics on ESC/P printers.\n");
-    platform.console("To interrupt printing, please press Esc key.\n");
-}
-
-// The arguments between the program name and the text file, and how many
-// of them no option has claimed yet.
-struct OptionScan {
-    const std::vector<std::string>& args;  // program, options..., text file
-    int unclaimed;
-
-    explicit OptionScan(const std::vector<std::string>& a) : args(a), unclaimed(static_cast<int>(a.size()) - 2) {}
-
-    // The first argument before the file name that matches, claimed now;
-    // null when none does. An argument matches only one kind of option, so
-    // no argument is claimed twice.
-    template <typename Match>
-    const std::string* claim(Match matches) {
-        for (std::size_t i = 1; i + 1 < args.size(); ++i) {
-            if (matches(args[i])) {
-                --unclaimed;
-                return &args[i];
-            }
-        }
-        return nullptr;
-    }
+    "/ni\ttreat imbeaded commands printables\n",
 };
+
+void show_option_help(common::Platform& platform) { common::show_option_help(platform, texts); }
 
 enum class NumberOption { absent, claimed, refused };
 
 /*
  * Claims the first argument that starts with prefix (letters in either
- * case) and hands the number after it to apply. Nothing after the prefix
- * leaves the setting as it is. A number that does not fit in 16 bits is
- * refused with its own message rather than cut down to its low bits.
+ * case) and sets setting to the number after it, when that lies in low to
+ * high; otherwise, and when nothing follows the prefix, the setting stays
+ * as it is. A value not taken as written is said on standard error. A
+ * number that does not fit in 16 bits is refused with its own message
+ * rather than cut down to its low bits.
  */
-template <typename Apply>
-NumberOption number_option(OptionScan& scan, common::Platform& platform, std::string_view prefix, Apply apply) {
-    const std::string* arg =
-        scan.claim([prefix](const std::string& a) { return common::starts_with_ignoring_case(a, prefix); });
+NumberOption number_option(common::OptionScan& scan, common::Platform& platform, std::string_view prefix,
+                           int& setting, int low = -32768, int high = 32767) {
+    const std::string* arg = scan.claim_prefix(prefix);
     if (!arg) return NumberOption::absent;
-    if (arg->size() == prefix.size()) return NumberOption::claimed;
-    common::DecimalValue number = common::read_decimal(std::string_view(*arg).substr(prefix.size()));
-    if (!number.fits_16_bits) {
+    const std::optional<common::DecimalValue> number = common::value_after(*arg, prefix);
+    if (number && !number->fits_16_bits) {
         platform.report("option value out of range (-32768 to 32767): " + *arg);
         return NumberOption::refused;
     }
-    apply(static_cast<int>(number.value));
+    if (number && number->value >= low && number->value <= high) setting = static_cast<int>(number->value);
+    common::say_value_used(platform, *arg, number, low, high, setting);
     return NumberOption::claimed;
-}
-
-// The settings every line and page needs, checked once all options are in.
-bool layout_is_usable(common::Platform& platform, const Settings& s) {
-    if (s.left_margin < 0 || s.right_margin < 0) {
-        platform.report("margins cannot be negative");
-        return false;
-    }
-    if (std::int64_t{s.left_margin} + s.right_margin >= s.paper_width) {
-        platform.console(margins_exceed_paper);
-        return false;
-    }
-    if (!leaves_room(s.paper_width, s.left_margin, s.right_margin)) {
-        platform.report("left margin + right margin leave no room for a character");
-        return false;
-    }
-    if (s.page_length < 1) {
-        platform.report("page length must be at least 1");
-        return false;
-    }
-    if (s.line_separation < 0) {
-        platform.report("line separation cannot be negative");
-        return false;
-    }
-    return true;
 }
 
 // Joins a directory prefix and a name; the prefix is empty or ends with '/'.
@@ -117,28 +67,51 @@ std::string damaged(const std::string& font_path, const char* how, std::int64_t 
 }
 
 /*
+ * Sets path_buffer to the directory of the fonts. ziku24.1 and ziku24.2 are
+ * one pair, taken whole from the first place that holds both: the current
+ * directory, the program's own directory (or, where its path is unknown,
+ * the directories of PATH), the installed data directory. So a lone file
+ * never hides a whole pair further on. When no place holds both, the first
+ * place that holds ziku24.1 is taken and its missing partner is named;
+ * when none holds ziku24.1 either, the program's own directory is named,
+ * or, where that is unknown, "font file cannot be found!" is said.
+ */
+bool find_font_directory(Job& job) {
+    common::Platform& platform = job.platform;
+    const std::vector<std::string> places = common::font_search_places(platform);
+    for (const std::string& place : places) {
+        if (common::holds_all(platform, place, {first_font_name, second_font_name})) {
+            job.path_buffer = place;
+            return true;
+        }
+    }
+    for (const std::string& place : places) {
+        if (common::holds_all(platform, place, {first_font_name})) {
+            job.path_buffer = place;
+            return true;
+        }
+    }
+    std::optional<std::string> own = common::program_directory(platform);
+    if (!own) {
+        platform.console("font file cannot be found!");
+        return false;
+    }
+    job.path_buffer = *own;
+    return true;
+}
+
+/*
  * ziku24.1 is read into memory, its 4418 records and never more; ziku24.2
- * is held open, to be read when a character first needs it. When the font
- * directory has no ziku24.1, the installed data directory is tried last,
- * and both files then come from there; when neither has it, the message
- * names the font directory. Either file shorter than its records, or
- * longer than any font file, is refused with one message before anything
- * is printed: a short font would print blank glyphs, a huge one take
- * memory and time for nothing.
+ * is held open, to be read when a character first needs it. Either file
+ * shorter than its records, or longer than any font file, is refused with
+ * one message before anything is printed: a short font would print blank
+ * glyphs, a huge one take memory and time for nothing.
  */
 bool load_fonts(Job& job) {
     common::Platform& platform = job.platform;
     common::LoadResult first =
         common::load_whole_file(platform, in_directory(job.path_buffer, first_font_name), first_font_bytes,
                                 job.first_font);
-    if (first == common::LoadResult::cannot_open) {
-        const std::string data_directory = common::installed_data_directory(platform);
-        if (!data_directory.empty() && data_directory != job.path_buffer) {
-            first = common::load_whole_file(platform, in_directory(data_directory, first_font_name),
-                                            first_font_bytes, job.first_font);
-            if (first != common::LoadResult::cannot_open) job.path_buffer = data_directory;
-        }
-    }
     switch (first) {
     case common::LoadResult::loaded:
         break;
@@ -154,7 +127,7 @@ bool load_fonts(Job& job) {
         platform.report(damaged(in_directory(job.path_buffer, first_font_name), "shorter", first_font_bytes));
         return false;
     }
-    job.second_font_file = platform.open_binary(in_directory(job.path_buffer, second_font_name));
+    job.second_font_file = platform.files().open_binary(in_directory(job.path_buffer, second_font_name));
     if (!job.second_font_file) {
         platform.console(std::string(second_font_name) + " is not available!");
         return false;
@@ -185,33 +158,24 @@ bool leaves_room(int paper_width, int left_margin, int right_margin) {
            std::int64_t{paper_width} - left_margin - right_margin >= min_text_cells;
 }
 
-void show_option_help(common::Platform& platform) { platform.console(option_help_text); }
-
 /*
  * One pass over the arguments per option, in a fixed order; the first
  * argument that matches claims the option, and a second one of the same
  * kind stays unclaimed. Claimed counts even when the value is missing or
  * (for /w=) outside 1 to 132. The margin test of /r= uses the values in
- * force at that pass. Every setting that would leave a line no room, a page
- * no line, or ask for a backward feed is refused after the passes.
+ * force at that pass.
  */
 bool read_options(Job& job, const std::vector<std::string>& args) {
     common::Platform& platform = job.platform;
     Settings& s = job.settings;
-    OptionScan scan(args);
-    auto exactly = [](std::string_view word) {
-        return [word](const std::string& a) { return common::equals_ignoring_case(a, word); };
-    };
+    common::OptionScan scan(args);
 
-    if (scan.claim(exactly("/np"))) s.page_numbering = false;
-    if (scan.claim(exactly("/ni"))) s.embedded_commands = false;
-    if (number_option(scan, platform, "/lf=", [&](int n) { s.left_margin = n; }) == NumberOption::refused)
+    if (scan.claim_word("/np")) s.page_numbering = false;
+    if (scan.claim_word("/ni")) s.embedded_commands = false;
+    if (number_option(scan, platform, "/lf=", s.left_margin) == NumberOption::refused) return false;
+    if (number_option(scan, platform, "/w=", s.paper_width, 1, largest_paper_width) == NumberOption::refused)
         return false;
-    auto set_width = [&](int n) {
-        if (n >= 1 && n <= largest_paper_width) s.paper_width = n;
-    };
-    if (number_option(scan, platform, "/w=", set_width) == NumberOption::refused) return false;
-    switch (number_option(scan, platform, "/r=", [&](int n) { s.right_margin = n; })) {
+    switch (number_option(scan, platform, "/r=", s.right_margin)) {
         case NumberOption::refused:
             return false;
         case NumberOption::claimed:
@@ -223,110 +187,77 @@ bool read_options(Job& job, const std::vector<std::string>& args) {
         case NumberOption::absent:
             break;
     }
-    if (number_option(scan, platform, "/ln=", [&](int n) { s.page_length = n; }) == NumberOption::refused)
-        return false;
-    if (number_option(scan, platform, "/ls=", [&](int n) { s.line_separation = n; }) == NumberOption::refused)
-        return false;
-    if (!common::read_encoding_option(scan.claim([](const std::string& a) {
-            return common::starts_with_ignoring_case(a, common::encoding_option);
-        }), platform, s.encoding))
-        return false;
-    if (scan.unclaimed > 0) {
+    if (number_option(scan, platform, "/ln=", s.page_length) == NumberOption::refused) return false;
+    if (number_option(scan, platform, "/ls=", s.line_separation) == NumberOption::refused) return false;
+    if (!common::read_encoding_option(scan.claim_prefix(common::encoding_option), platform, s.encoding)) return false;
+    if (scan.unclaimed() > 0) {
         show_option_help(platform);
         platform.console("check your options!\n");
         return false;
     }
-    return layout_is_usable(platform, s);
+    return true;
 }
 
+namespace {
+
 /*
- * Where the program's own path is unknown, PATH is searched entry by entry.
- * Paths are never cut short. An empty entry (a leading, doubled or trailing
- * ':') is skipped: it stands for the current directory, which was looked at
- * first.
+ * Every setting that would leave a line no room, a page no line, or ask
+ * for a backward feed is refused once all options are in.
  */
-bool find_font_directory(Job& job) {
+bool check_settings(Job& job) {
     common::Platform& platform = job.platform;
-    if (platform.file_readable(first_font_name)) {
-        job.path_buffer.clear();
-        return true;
+    const Settings& s = job.settings;
+    if (s.left_margin < 0 || s.right_margin < 0) {
+        platform.report("margins cannot be negative");
+        return false;
     }
-    if (platform.system_major_version() >= 3) {
-        std::string program = platform.program_path();
-        std::size_t cut = program.rfind(common::directory_separator);
-        job.path_buffer = cut == std::string::npos ? std::string() : program.substr(0, cut + 1);
-        return true;
+    if (std::int64_t{s.left_margin} + s.right_margin >= s.paper_width) {
+        platform.console(margins_exceed_paper);
+        return false;
     }
-    std::string path = platform.environment("PATH").value_or("");
-    std::size_t start = 0;
-    while (start < path.size()) {
-        std::size_t end = path.find(common::path_list_separator, start);
-        if (end == std::string::npos) end = path.size();
-        std::string entry = path.substr(start, end - start);
-        start = end + 1;
-        if (entry.empty()) continue;
-        if (entry.back() != common::directory_separator) entry.push_back(common::directory_separator);
-        if (platform.file_readable(in_directory(entry, first_font_name))) {
-            job.path_buffer = entry;
-            return true;
-        }
+    if (!leaves_room(s.paper_width, s.left_margin, s.right_margin)) {
+        platform.report("left margin + right margin leave no room for a character");
+        return false;
     }
-    platform.console("font file cannot be found!");
-    return false;
+    if (s.page_length < 1) {
+        platform.report("page length must be at least 1");
+        return false;
+    }
+    if (s.line_separation < 0) {
+        platform.report("line separation cannot be negative");
+        return false;
+    }
+    return true;
 }
 
 /*
- * Start-up, in order: banner, options, print state, text file, font
+ * Start-up after the text is open, in order: the print state, the font
  * directory, ziku24.1 into memory, ziku24.2 held open, both checked for
- * their length. Every failure prints one message and ends with status 255
- * before a byte reaches the printer. --help and --version come before all
- * of it, the banner too, and end with status 0.
+ * their length.
  */
+bool set_up_printing(Job& job) {
+    job.char_size = CharSize::normal;
+    recompute_line_geometry(job);
+    job.dot_column = 0;
+    job.page_y = 0;
+    job.page_length_units = std::int64_t{page_length_unit} * job.settings.page_length;
+    job.line_separation_units = std::int64_t{line_separation_unit} * job.settings.line_separation;
+    job.more_text = true;
+    job.page_number = 1;
+
+    if (!find_font_directory(job) || !load_fonts(job)) return false;
+    job.wide_glyphs.use_font(job.platform, common::font_places(job.path_buffer,
+                                                               common::installed_data_directory(job.platform),
+                                                               common::extension_font24_name));
+    return true;
+}
+
+}  // namespace
+
+const common::ProgramFrame<Job> frame = {texts, read_options, check_settings, set_up_printing, page_loop};
+
 int run(common::Platform& platform, const std::vector<std::string>& args) {
-    switch (common::standard_option(args)) {
-    case common::StandardOption::help:
-        platform.answer(std::string(usage_text) + std::string(option_help_text) +
-                        common::more_help_text("morvin24"));
-        return common::success_status;
-    case common::StandardOption::version:
-        platform.answer(common::version_text("morvin24"));
-        return common::success_status;
-    case common::StandardOption::none:
-        break;
-    }
-    show_banner(platform);
-    if (args.size() < 2) {
-        platform.console(usage_text);
-        show_option_help(platform);
-        return common::failure_status;
-    }
-    auto job = std::make_unique<Job>(platform);
-    if (!read_options(*job, args)) return common::failure_status;
-
-    job->char_size = CharSize::normal;
-    recompute_line_geometry(*job);
-    job->dot_column = 0;
-    job->page_y = 0;
-    job->page_length_units = std::int64_t{page_length_unit} * job->settings.page_length;
-    job->line_separation_units = std::int64_t{line_separation_unit} * job->settings.line_separation;
-    job->more_text = true;
-    job->page_number = 1;
-
-    std::string reason;
-    job->input_file = common::open_text(platform, args.back(), job->settings.encoding, reason);
-    if (!job->input_file) {
-        platform.console("\ninput file does not exist.");
-        if (!reason.empty()) platform.report(args.back() + ": " + reason);
-        return common::failure_status;
-    }
-    if (!find_font_directory(*job)) return common::failure_status;
-    if (!load_fonts(*job)) return common::failure_status;
-    job->wide_glyphs.use_font(platform, common::font_places(job->path_buffer,
-                                                            common::installed_data_directory(platform),
-                                                            common::extension_font24_name));
-    const int status = page_loop(*job);
-    return common::end_of_job(platform, args.back(), *job->input_file, job->wide_glyphs, job->settings.encoding,
-                              status);
+    return common::run_job(frame, platform, args);
 }
 
 }  // namespace morvin24

@@ -1,7 +1,5 @@
-#include "line_reader.h"
-
-#include "embedded_commands.h"
-#include "glyph_render.h"
+// Turning the text into print lines, with whole-word wrapping.
+#include "job.h"
 
 namespace morvin24 {
 
@@ -71,7 +69,7 @@ WordFit measure_word(Job& job, int b, int& word_lookahead) {
  * next one. Spaces and tabs are taken while the line is not full, so they
  * may run past its end.
  */
-int read_line(Job& job) {
+common::LineRead read_line(Job& job) {
     common::TextStream& in = *job.input_file;
     job.line_bitmap.clear();
     job.dot_column = 0;
@@ -81,12 +79,12 @@ int read_line(Job& job) {
         b = in.get();
         if (b == end_of_text) break;
         if (b == backslash && job.settings.embedded_commands) {
-            CommandStep step = run_embedded_command_step(job);
-            if (step == CommandStep::page_break) {
+            const common::CommandStep step = run_embedded_command_step(job);
+            if (step == common::CommandStep::page_break) {
                 job.dot_column = 0;
-                return page_break;
+                return common::LineRead::page_break;
             }
-            if (step == CommandStep::carried_out) continue;
+            if (step == common::CommandStep::carried_out) continue;
         }
         if (b == line_feed_byte) break;
         if (common::is_wide_character(b)) {
@@ -123,7 +121,7 @@ int read_line(Job& job) {
         }
     }
     if (b == end_of_text) job.more_text = false;
-    return line_ended;
+    return common::LineRead::line_ended;
 }
 
 }  // namespace morvin24

@@ -1,5 +1,5 @@
 // morvin24: prints GB2312 text as 24-dot bit images on a 24-pin printer.
-#include "job_setup.h"
+#include "job.h"
 #include "posix_platform.h"
 
 int main(int argc, char** argv) {

@@ -1,11 +1,8 @@
-#include "page_loop.h"
-
+// Pages: lines until the page is full, then the foot and the form feed.
 #include <string>
 
-#include "glyph_render.h"
-#include "line_reader.h"
+#include "job.h"
 #include "page_progress.h"
-#include "printer_output.h"
 
 namespace morvin24 {
 
@@ -72,14 +69,14 @@ int page_loop(Job& job) {
         progress.page_begun(page);
         job.page_y = 0;
         while (job.more_text && line_fits_on_page(job)) {
-            int r = read_line(job);
+            const common::LineRead r = read_line(job);
             if (!job.more_text) progress.text_ended();
             if (Poll poll = poll_keyboard(job); poll != Poll::go_on) {
                 if (poll == Poll::esc) progress.stopped_by_esc();
                 job.printer.flush();
                 return common::failure_status;
             }
-            if (r == page_break) break;
+            if (r == common::LineRead::page_break) break;
             send_line(job);
             line_feed(job, job.line_separation_units);
         }

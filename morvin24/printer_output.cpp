@@ -1,37 +1,24 @@
-#include "printer_output.h"
-
+// The 24-pin printer byte stream: every byte morvin24 sends is made here.
 #include <algorithm>
+
+#include "job.h"
 
 namespace morvin24 {
 
 namespace {
 
-constexpr std::uint8_t esc = 0x1B;
-constexpr std::uint8_t carriage_return = 0x0D;
-constexpr std::uint8_t line_feed_byte = 0x0A;
-constexpr std::uint8_t form_feed_byte = 0x0C;
-constexpr std::uint8_t set_spacing_command = 0x33;  // ESC 3 n: spacing n/180 inch
-constexpr std::uint8_t bit_image_command = 0x2A;    // ESC * m n1 n2: bit image
-
 // One feed the printer can make: ESC 3 n, then CR LF.
 void feed_once(Job& job, int n) {
     set_line_spacing(job, n);
-    const std::uint8_t end_of_line[] = {carriage_return, line_feed_byte};
-    job.printer.put(end_of_line, sizeof end_of_line);
+    job.printer.crlf();
 }
 
 }  // namespace
 
-void set_line_spacing(Job& job, int n) {
-    const std::uint8_t command[] = {esc, set_spacing_command, static_cast<std::uint8_t>(n & 0xFF)};
-    job.printer.put(command, sizeof command);
-}
+void set_line_spacing(Job& job, int n) { job.printer.set_line_spacing(n); }
 
 void send_bit_image_header(Job& job, int columns) {
-    const std::uint8_t command[] = {esc, bit_image_command, static_cast<std::uint8_t>(job.size().density),
-                                    static_cast<std::uint8_t>(columns & 0xFF),
-                                    static_cast<std::uint8_t>((columns >> 8) & 0xFF)};
-    job.printer.put(command, sizeof command);
+    job.printer.bit_image(static_cast<int>(job.size().density), columns);
 }
 
 /*
@@ -52,7 +39,7 @@ void line_feed(Job& job, std::int64_t amount) {
     job.page_y += amount;
 }
 
-void form_feed(Job& job) { job.printer.put(form_feed_byte); }
+void form_feed(Job& job) { job.printer.form_feed(); }
 
 /*
  * Each band: the header for margin plus text columns, the margin as blank

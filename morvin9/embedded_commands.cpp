@@ -21,16 +21,19 @@ struct CommandWord {
 
 // Compared in this order over exactly 5 bytes. The words other than the
 // page break change the layout in the 24-pin program; here they are only
-// taken out of the print.
+// taken out of the print. The page break and the left align, which that
+// program takes without "=", want it here.
 constexpr CommandWord command_words[] = {
-    {"\xB7\xD6\xD2\xB3=", CommandKind::page_break},     // page break
-    {"\xD7\xF3\xC6\xEB=", CommandKind::dropped},        // left align
-    {"\xD0\xD0\xBE\xE0=", CommandKind::dropped_value},  // line spacing
-    {"\xD2\xB3\xCA\xFD=", CommandKind::dropped_value},  // page number
-    {"\xD7\xD6\xBA\xC5=", CommandKind::dropped_value},  // character size
-    {"\xD7\xF3\xBF\xD5=", CommandKind::dropped_value},  // left blank
-    {"\xD3\xD2\xBF\xD5=", CommandKind::dropped_value},  // right blank
+    {"\xB7\xD6\xD2\xB3=", CommandKind::page_break},   // page break
+    {"\xD7\xF3\xC6\xEB=", CommandKind::dropped},      // left align
+    {common::line_separation_word, CommandKind::dropped_value},
+    {common::page_number_word, CommandKind::dropped_value},
+    {common::char_size_word, CommandKind::dropped_value},
+    {common::left_margin_word, CommandKind::dropped_value},
+    {common::right_margin_word, CommandKind::dropped_value},
 };
+static_assert(command_words[0].word.starts_with(common::page_break_word));
+static_assert(command_words[1].word.starts_with(common::align_left_word));
 
 constexpr std::size_t word_length = 5;
 
@@ -44,28 +47,34 @@ bool starts_with_number(std::string_view text) {
     return i < text.size() && text[i] >= '0' && text[i] <= '9';
 }
 
-}  // namespace
-
 /*
- * Only the first 5 bytes name the command; whatever follows the number up
- * to the closing backslash is ignored, and the number itself is not used.
- * A text shorter than 5 bytes is no command.
+ * Judges the bytes between two backslashes. Only the first 5 bytes name
+ * the command; whatever follows the number up to the closing backslash is
+ * ignored, and the number itself is not used. A text shorter than 5 bytes
+ * is no command.
  */
-int run_embedded_command(std::string_view command_text) {
-    if (command_text.size() < word_length) return not_a_command;
+common::CommandStep run_embedded_command(std::string_view command_text) {
+    if (command_text.size() < word_length) return common::CommandStep::not_a_command;
     std::string_view head = command_text.substr(0, word_length);
     for (const CommandWord& w : command_words) {
         if (head != w.word) continue;
         switch (w.kind) {
         case CommandKind::page_break:
-            return page_break;
+            return common::CommandStep::page_break;
         case CommandKind::dropped:
-            return command_dropped;
+            return common::CommandStep::carried_out;
         case CommandKind::dropped_value:
-            return starts_with_number(command_text.substr(word_length)) ? command_dropped : not_a_command;
+            return starts_with_number(command_text.substr(word_length)) ? common::CommandStep::carried_out
+                                                                         : common::CommandStep::not_a_command;
         }
     }
-    return not_a_command;
+    return common::CommandStep::not_a_command;
+}
+
+}  // namespace
+
+common::CommandStep run_embedded_command_step(Job& job) {
+    return common::embedded_command_step(*job.input_file, run_embedded_command);
 }
 
 }  // namespace morvin9

@@ -18,37 +18,36 @@ constexpr std::size_t paragraphs_per_record = 2;
 /// drawing reaches into the two columns that are blank between glyphs).
 /// A substitute is counted against the text line.
 void draw_wide_glyph(Job& job, int x, const common::WideGlyph& glyph) {
-    JobState& state = job.state;
     for (int j = 0; j < common::cell16.width; ++j) {
         auto column = static_cast<std::size_t>(x + j);
-        if (column >= state.band_size) break;
-        state.upper_band[column] = glyph.bytes[static_cast<std::size_t>(j)];
-        state.lower_band[column] = glyph.bytes[static_cast<std::size_t>(24 + j)];
+        if (column >= job.band_size) break;
+        job.upper_band[column] = glyph.bytes[static_cast<std::size_t>(j)];
+        job.lower_band[column] = glyph.bytes[static_cast<std::size_t>(24 + j)];
     }
-    if (glyph.substitute) state.wide_glyphs.count_substitute(state.input_file ? state.input_file->line_number() : 0);
+    if (glyph.substitute) job.wide_glyphs.count_substitute(job.input_file ? job.input_file->line_number() : 0);
 }
 
 /*
  * ziku16 records are already band column bytes: byte 2j goes to the upper
- * band and byte 2j + 1 to the lower band of glyph column j. Columns x + 16
+ * band and byte 2j + 1 to the lower band of glyph column j, overwriting
+ * what was there (ASCII glyphs, below, are added instead). Columns x + 16
  * and x + 17 stay blank. Pairs without a record (rows that are not stored,
  * second bytes outside 0xA1 to 0xFE, a lead byte at the end of the text)
  * are drawn from outside ziku16: the font block is never read outside its
  * records.
  */
 void draw_gb2312(Job& job, int x, int lead, int trail) {
-    JobState& state = job.state;
     if (!common::has_record(lead, trail)) {
-        draw_wide_glyph(job, x, state.wide_glyphs.glyph_of_pair(lead, trail));
+        draw_wide_glyph(job, x, job.wide_glyphs.glyph_of_pair(lead, trail));
         return;
     }
     const std::uint8_t* record =
-        state.font.at(paragraphs_per_record * static_cast<std::size_t>(common::glyph_index(lead, trail)));
+        job.font.at(paragraphs_per_record * static_cast<std::size_t>(common::glyph_index(lead, trail)));
     for (int j = 0; j < glyph_columns; ++j) {
         auto column = static_cast<std::size_t>(x + j);
-        if (column >= state.band_size) break;
-        state.upper_band[column] = record[2 * j];
-        state.lower_band[column] = record[2 * j + 1];
+        if (column >= job.band_size) break;
+        job.upper_band[column] = record[2 * j];
+        job.lower_band[column] = record[2 * j + 1];
     }
 }
 
@@ -59,13 +58,12 @@ void draw_gb2312(Job& job, int x, int lead, int trail) {
  * never cleared.
  */
 void draw_ascii(Job& job, int x, int code) {
-    JobState& state = job.state;
     const common::AsciiColumns& glyph = common::ascii_columns(code);
     for (int k = 0; k < 8; ++k) {
         auto column = static_cast<std::size_t>(x + k);
-        if (column >= state.band_size) break;
-        state.upper_band[column] |= glyph.upper[k];
-        state.lower_band[column] |= glyph.lower[k];
+        if (column >= job.band_size) break;
+        job.upper_band[column] |= glyph.upper[k];
+        job.lower_band[column] |= glyph.lower[k];
     }
 }
 
@@ -78,27 +76,25 @@ void draw_ascii(Job& job, int x, int code) {
  * Nothing is written past the band buffers, whatever dot_column has become.
  */
 void draw_character(Job& job, int code, int second_byte) {
-    JobState& state = job.state;
-    const int x = state.dot_column;
+    const int x = job.dot_column;
     if (second_byte != 0) {
-        state.dot_column += gb2312_cell_width;
+        job.dot_column += gb2312_cell_width;
         draw_gb2312(job, x, code, second_byte);
         return;
     }
-    state.dot_column += single_cell_width;
+    job.dot_column += single_cell_width;
     if (code == tab) {
         int after = x + single_cell_width + tab_stop_spacing;
-        state.dot_column = after - after % tab_stop_spacing;
+        job.dot_column = after - after % tab_stop_spacing;
     } else if (code >= first_ascii_glyph && code <= last_ascii_glyph) {
         draw_ascii(job, x, code);
     }
 }
 
 void draw_wide_character(Job& job, int unit) {
-    JobState& state = job.state;
-    const int x = state.dot_column;
-    state.dot_column += gb2312_cell_width;
-    draw_wide_glyph(job, x, state.wide_glyphs.glyph(common::wide_code(unit)));
+    const int x = job.dot_column;
+    job.dot_column += gb2312_cell_width;
+    draw_wide_glyph(job, x, job.wide_glyphs.glyph(common::wide_code(unit)));
 }
 
 }  // namespace morvin9

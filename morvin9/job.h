@@ -1,10 +1,12 @@
-// morvin9: settings, job state and the stages of the 9-pin printing program.
+// morvin9: the settings, the state and the stages of one 9-pin print job.
 //
 // A print line is 16 dots high and is built in two band buffers of 8 dot
 // rows, one byte per dot column (bit 7 the top dot). GB2312 characters come
 // from ziku16, held in memory whole; ASCII from the built-in ascii_font.
 // Horizontal positions count dot columns of the chosen density; vertical
 // movements count 1/216 inch, the unit of the printer's ESC 3 command.
+//
+// One Job is made for the run and handed by reference to every stage.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "embedded_commands.h"
+#include "job_frame.h"
 #include "load_whole_file.h"
 #include "platform.h"
 #include "printer_port.h"
@@ -31,6 +35,12 @@ inline constexpr int default_right_margin = 2;     ///< columns
 inline constexpr int default_page_length = 81;     ///< units of 24/216 inch
 inline constexpr int default_line_separation = 1;  ///< units of 24/216 inch
 inline constexpr int max_line_separation = 8;      ///< keeps every feed within one byte
+
+/// The font files: ziku16, held in memory whole, and ziku, the row font it
+/// is made from when it is missing.
+inline constexpr const char* font_name = "ziku16";
+inline constexpr const char* source_font_name = "ziku";
+inline constexpr const char* font_files[] = {source_font_name, font_name};
 
 /// Dot columns of a GB2312 character: 16 glyph columns and 2 blank.
 inline constexpr int gb2312_cell_width = 18;
@@ -79,41 +89,40 @@ struct Settings {
     common::Encoding encoding = common::Encoding::automatic;  ///< how the text's bytes are read
 };
 
-/// The settings turned into dots and lines.
-struct Layout {
-    int line_width_dots = 0;   ///< width of the printed text, dot columns
-    int left_margin_dots = 0;  ///< blank columns sent before each band
-    int lines_per_page = 0;    ///< print lines on a page
-};
+/// Everything one run holds, set up at start and kept until the end.
+struct Job {
+    explicit Job(common::Platform& p) : platform(p), printer(p) {}
 
-/// State of the run, set up at start and kept until the end.
-struct JobState {
-    std::unique_ptr<common::TextStream> input_file;  ///< the text, in text mode
-    std::string font_prefix;    ///< font directory: empty or ending in '/'
-    common::FontBlock font;     ///< the whole of ziku16
+    common::Platform& platform;
+    /// The one funnel for printer bytes; only printer_output.cpp writes to it.
+    common::PrinterPort printer;
+    Settings settings;
+
+    // Print state.
     int line_width_dots = 0;    ///< width of the printed text, dot columns
     int left_margin_dots = 0;   ///< blank columns before each band
     int lines_per_page = 0;     ///< print lines on a page
     int dot_column = 0;         ///< where the next character is drawn, dots from the first text column
+    bool more_text = true;      ///< false once the end of the text was read
+    int page_number = 1;        ///< printed under the current page
+
     std::size_t band_size = 0;  ///< bytes of each band buffer: line_width_dots + 18
     std::unique_ptr<std::uint8_t[]> upper_band;  ///< dot rows 0 to 7 of each column
     std::unique_ptr<std::uint8_t[]> lower_band;  ///< dot rows 8 to 15 of each column
-    bool more_text = true;      ///< false once the end of the text was read
+
+    // Files, open for the whole run.
+    std::unique_ptr<common::TextStream> input_file;  ///< the text, in text mode
+    std::string path_buffer;    ///< font directory: empty or ending in '/'
+    common::FontBlock font;     ///< the whole of ziku16
     /// Glyphs beyond the GB2312 records: rows 8 and 9, characters without a
     /// GB2312 code, and the substitute; from ziku.ext.
     common::WideGlyphs wide_glyphs{common::cell16};
 };
 
-/// One run: the machine, the one printer funnel, the settings and the state.
-struct Job {
-    explicit Job(common::Platform& p) : platform(p), printer(p) {}
-    common::Platform& platform;
-    common::PrinterPort printer;  ///< touched only by the printer-output stage
-    Settings settings;
-    JobState state;
-};
+// --- job_setup.cpp ----------------------------------------------------------
 
-// --- Stages ----------------------------------------------------------------
+/// morvin9's texts and stages in the start-up frame.
+extern const common::ProgramFrame<Job> frame;
 
 /// Runs morvin9: args[0] the program name, args.back() the text file.
 /// Returns the exit status: 0 for a complete job and for --help, -h and
@@ -121,60 +130,34 @@ struct Job {
 /// and a stop by Esc.
 int run(common::Platform& platform, const std::vector<std::string>& args);
 
-/// Prints the option help.
-void show_option_help(common::Platform& platform);
+/// The options of args[1] to args[size - 2] applied to job.settings.
+/// Returns true when all were understood; otherwise it has printed the
+/// message.
+bool read_options(Job& job, const std::vector<std::string>& args);
 
-/// Result of the start: go on printing, or end with the status.
-struct StartResult {
-    bool ready = false;  ///< true: the page loop may start
-    int status = common::failure_status;  ///< exit status when not ready
-};
-
-/// Banner, options, checks, text file, fonts, conversion and band buffers.
-/// Every failure prints its message and returns not ready, before any
-/// printer byte. --help and --version print their text before all of it
-/// and return not ready with status 0.
-StartResult start_job(Job& job, const std::vector<std::string>& args);
-
-/// The options of args[1] to args[size - 2] applied to settings. Returns
-/// true when all were understood; otherwise it has printed the message.
-bool read_options(common::Platform& platform, const std::vector<std::string>& args, Settings& settings);
-
-/// The settings in dots and lines (no range checks).
-Layout convert_to_dots(const Settings& settings);
-
-/// Refuses settings the printing cannot honour: prints one message and
-/// returns false.
-bool check_ranges(common::Platform& platform, const Settings& settings);
-
-/// The font directory: "" for the current directory, otherwise a directory
-/// ending in '/'. Returns false after "font file cannot be found!".
-bool find_font_directory(common::Platform& platform, std::string& prefix);
+// --- page_loop.cpp ----------------------------------------------------------
 
 /// Prints the job page by page. Returns 0 at the end of the text, 255 on
 /// Esc or when the printer failed.
-int run_pages(Job& job);
+int page_loop(Job& job);
 
 /// Draws and sends the page-number line "(n)" centred under the text.
 void print_page_number(Job& job, int page_number);
 
-/// read_line's result for a line that ended (line end, end of text, full).
-inline constexpr int line_ended = 10;
-/// read_line's result for a page-break command.
-inline constexpr int page_break = 12;
+// --- line_reader.cpp --------------------------------------------------------
 
 /// Clears the bands and fills one print line from the text. Returns
 /// line_ended or page_break; clears more_text at the end of the text.
-int read_line(Job& job);
+common::LineRead read_line(Job& job);
 
-/// run_embedded_command's result for a well-formed command without effect.
-inline constexpr int command_dropped = 1;
-/// run_embedded_command's result for text that is no command.
-inline constexpr int not_a_command = -1;
+// --- embedded_commands.cpp --------------------------------------------------
 
-/// Judges the bytes between two backslashes: page_break, command_dropped or
-/// not_a_command.
-int run_embedded_command(std::string_view command_text);
+/// Run by read_line right after it read a backslash: reads the command text
+/// up to the closing backslash and judges it. Only the page break acts; the
+/// other command words are taken out of the print.
+common::CommandStep run_embedded_command_step(Job& job);
+
+// --- glyph_render.cpp -------------------------------------------------------
 
 /// Draws one character at dot_column and advances it: a GB2312 pair
 /// (second byte not 0) 18 dots, a single-byte code (second byte 0) 9 dots,
@@ -186,6 +169,8 @@ void draw_character(Job& job, int code, int second_byte);
 /// code) in an 18-dot cell: from ziku.ext, by rule for box drawing, or as
 /// the substitute, which is counted.
 void draw_wide_character(Job& job, int unit);
+
+// --- printer_output.cpp -----------------------------------------------------
 
 /// Sets the line spacing to n/216 inch (ESC 3 n, low 8 bits of n).
 void set_line_spacing(Job& job, int n);

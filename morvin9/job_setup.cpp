@@ -1,16 +1,14 @@
-// Start of a morvin9 run: banner, options, checks, text file, fonts, and the
-// settings turned into dots and lines.
+// Start-up of morvin9: options, checks, fonts, and the settings turned into
+// dots and lines, in the frame every program runs in.
 #include <algorithm>
 #include <optional>
 
-#include "gb2312.h"
 #include "extension_font_format.h"
-#include "installed_data.h"
+#include "font_search.h"
+#include "gb2312.h"
 #include "job.h"
-#include "job_end.h"
 #include "make_ziku16.h"
-#include "options.h"
-#include "standard_options.h"
+#include "option_scan.h"
 
 namespace morvin9 {
 
@@ -36,9 +34,13 @@ constexpr DensityRow density_rows[] = {
 // printer: the text is never wider than the paper.
 static_assert(max_paper_width * 120 <= 32767);
 
-constexpr std::string_view usage_text = "usage:\tmorvin9 <options> filename\n";
-/// The option help, line by line.
-constexpr std::string_view option_help_text =
+/// What morvin9 says in the frame. "imbeaded" is the program's own word.
+constexpr common::ProgramTexts texts = {
+    "morvin9",
+    "\nMorvin 1.0, 9-pin print utility\n"
+    "Prints GB2312 Chinese text as graphics on 9-pin ESC/P printers.\n"
+    "To interrupt printing, please press Esc key.\n",
+    "usage:\tmorvin9 <options> filename\n",
     "Options are:\n"
     "/w=\tset paper width, default: 80, maximum: 132\n"
     "/lf=\tset left margin, default: /lf=5\n"
@@ -49,55 +51,35 @@ constexpr std::string_view option_help_text =
     "/q\tfor near letter quality (double print), default: draft\n"
     "/np\tno page numbering, default: numbering\n"
     "/ls=\tset line separation, default: /ls=1\n"
-    "/ni\ttreat imbeaded commands printables\n";
+    "/ni\ttreat imbeaded commands printables\n",
+};
+
+void show_option_help(common::Platform& platform) { common::show_option_help(platform, texts); }
 
 constexpr int int16_min = -32768;
 constexpr int int16_max = 32767;
 
 void say(common::Platform& platform, std::string_view text) { platform.console(text); }
 
-/// Index of the first option argument (args[1] to args[size - 2]) that
-/// matches, or 0 when none does.
-template <class Match>
-std::size_t scan(const std::vector<std::string>& args, Match match) {
-    for (std::size_t i = 1; i + 1 < args.size(); ++i)
-        if (match(args[i])) return i;
-    return 0;
-}
-
-/// Scans for a whole-word option, letter case ignored.
-bool scan_word(const std::vector<std::string>& args, std::string_view word) {
-    return scan(args, [&](const std::string& a) { return common::equals_ignoring_case(a, word); }) != 0;
-}
-
-/// Scans for an option of the exact spelling.
-bool scan_exact(const std::vector<std::string>& args, std::string_view word) {
-    return scan(args, [&](const std::string& a) { return a == word; }) != 0;
-}
-
 /*
- * Scans for an "=" option by its prefix, letter case ignored. Returns
- * whether one was found; value holds its number when text follows the
- * prefix. A number beyond 16 bits is held at the end of the range it passed,
- * so it is refused by the range checks instead of wrapping round to a
- * value that would pass them.
+ * Claims the "=" option of the prefix and sets setting to its number, when
+ * that lies in low to high; nothing after the prefix leaves the setting as
+ * it is. A number beyond 16 bits is held at the end of the range it passed,
+ * so it is refused by the range checks instead of wrapping round to a value
+ * that would pass them. A value not taken as written is said on standard
+ * error. Returns whether the option was there.
  */
-bool scan_value(const std::vector<std::string>& args, std::string_view prefix, std::optional<int>& value) {
-    std::size_t i = scan(args, [&](const std::string& a) { return common::starts_with_ignoring_case(a, prefix); });
-    if (i == 0) return false;
-    value.reset();
-    if (args[i].size() > prefix.size()) {
-        common::DecimalValue number = common::read_decimal(std::string_view(args[i]).substr(prefix.size()));
-        value = static_cast<int>(std::clamp<std::int64_t>(number.value, int16_min, int16_max));
+bool number_option(common::OptionScan& scan, common::Platform& platform, std::string_view prefix, int& setting,
+                   int low = int16_min, int high = int16_max) {
+    const std::string* arg = scan.claim_prefix(prefix);
+    if (!arg) return false;
+    const std::optional<common::DecimalValue> number = common::value_after(*arg, prefix);
+    if (number) {
+        const int value = static_cast<int>(std::clamp<std::int64_t>(number->value, int16_min, int16_max));
+        if (value >= low && value <= high) setting = value;
     }
+    common::say_value_used(platform, *arg, number, low, high, setting);
     return true;
-}
-
-/// The font directory of the program itself: its path up to the last '/'.
-std::string program_directory(common::Platform& platform) {
-    std::string path = platform.program_path();
-    std::size_t slash = path.rfind(common::directory_separator);
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 /*
@@ -119,8 +101,29 @@ std::optional<std::string> cache_directory(common::Platform& platform) {
     return std::nullopt;
 }
 
+/// The settings turned into dots and lines.
+struct Layout {
+    int line_width_dots = 0;   ///< width of the printed text, dot columns
+    int left_margin_dots = 0;  ///< blank columns sent before each band
+    int lines_per_page = 0;    ///< print lines on a page
+};
+
+/*
+ * The settings in dots and lines, with no range checks. The line
+ * separation must already lie in 0 to 8 (check_settings tests it first),
+ * so the divisor is at least 2.
+ */
+Layout convert_to_dots(const Settings& settings) {
+    int dpi = dots_per_inch(settings.density);
+    Layout layout;
+    layout.line_width_dots = settings.text_width * dpi / 10;
+    layout.lines_per_page = settings.page_length / (settings.line_separation + 2);
+    layout.left_margin_dots = settings.left_margin * (dpi / 10);
+    return layout;
+}
+
 common::LoadResult load_ziku16(Job& job, const std::string& directory) {
-    return common::load_whole_file(job.platform, directory + "ziku16", common::ziku_file_bytes, job.state.font);
+    return common::load_whole_file(job.platform, directory + "ziku16", common::ziku_file_bytes, job.font);
 }
 
 /*
@@ -136,7 +139,7 @@ common::LoadResult load_ziku16(Job& job, const std::string& directory) {
  */
 bool load_font(Job& job) {
     common::Platform& platform = job.platform;
-    const std::string& prefix = job.state.font_prefix;
+    const std::string& prefix = job.path_buffer;
     const std::optional<std::string> cache = cache_directory(platform);
     const std::string data = common::installed_data_directory(platform);
     const bool data_apart = !data.empty() && data != prefix;
@@ -147,8 +150,8 @@ bool load_font(Job& job) {
     if (result == common::LoadResult::cannot_open) {
         say(platform, "ziku16 does not exist, I am trying to make it\n");
         std::string source = prefix;
-        if (!platform.file_readable(prefix + "ziku")) {
-            if (!data_apart || !platform.file_readable(data + "ziku")) {
+        if (!platform.files().file_readable(prefix + "ziku")) {
+            if (!data_apart || !platform.files().file_readable(data + "ziku")) {
                 say(platform, "\nCannot find files ziku16 and ziku! Cannot print.");
                 return false;
             }
@@ -180,7 +183,7 @@ bool load_font(Job& job) {
     case common::LoadResult::loaded:
         break;
     }
-    if (job.state.font.file_length() < common::ziku_file_bytes) {
+    if (job.font.file_length() < common::ziku_file_bytes) {
         platform.report(loaded_from + "ziku16 is shorter than 237632 bytes! Delete it to have it made again.");
         return false;
     }
@@ -189,16 +192,15 @@ bool load_font(Job& job) {
 
 /// Converts the settings and allocates the band buffers, zero-filled.
 bool prepare_line(Job& job) {
-    JobState& state = job.state;
     Layout layout = convert_to_dots(job.settings);
-    state.dot_column = 0;
-    state.line_width_dots = layout.line_width_dots;
-    state.lines_per_page = layout.lines_per_page;
-    state.left_margin_dots = layout.left_margin_dots;
-    state.band_size = static_cast<std::size_t>(layout.line_width_dots + gb2312_cell_width);
-    state.upper_band = job.platform.allocate(state.band_size);
-    state.lower_band = state.upper_band ? job.platform.allocate(state.band_size) : nullptr;
-    if (!state.lower_band) {
+    job.dot_column = 0;
+    job.line_width_dots = layout.line_width_dots;
+    job.lines_per_page = layout.lines_per_page;
+    job.left_margin_dots = layout.left_margin_dots;
+    job.band_size = static_cast<std::size_t>(layout.line_width_dots + gb2312_cell_width);
+    job.upper_band = job.platform.allocate(job.band_size);
+    job.lower_band = job.upper_band ? job.platform.allocate(job.band_size) : nullptr;
+    if (!job.lower_band) {
         say(job.platform, "\ninsufficient memory!");
         return false;
     }
@@ -211,70 +213,37 @@ int dots_per_inch(Density density) { return density_rows[static_cast<int>(densit
 
 std::uint8_t graphics_mode(Density density) { return density_rows[static_cast<int>(density)].graphics_mode; }
 
-void show_option_help(common::Platform& platform) { say(platform, option_help_text); }
-
 /*
  * Each option has a scan of its own, in a fixed order, and each scan takes
  * the first argument that matches; a second argument of the same kind is
  * left over and makes the command line wrong. The margin check belongs to
- * the "/r=" scan: without "/r=" it is not made here (check_ranges still
+ * the "/r=" scan: without "/r=" it is not made here (check_settings still
  * refuses a text width of 0 or less).
  */
-bool read_options(common::Platform& platform, const std::vector<std::string>& args, Settings& settings) {
-    std::size_t unconsumed = args.size() >= 2 ? args.size() - 2 : 0;
-    std::optional<int> value;
+bool read_options(Job& job, const std::vector<std::string>& args) {
+    common::Platform& platform = job.platform;
+    Settings& settings = job.settings;
+    common::OptionScan scan(args);
 
-    if (scan_word(args, "/q")) {
-        settings.print_mode = PrintMode::double_strike;
-        --unconsumed;
+    if (scan.claim_word("/q")) settings.print_mode = PrintMode::double_strike;
+    if (scan.claim_word("/np")) settings.page_numbering = false;
+    if (scan.claim_word("/ni")) settings.embedded_commands = false;
+    number_option(scan, platform, "/lf=", settings.left_margin);
+    number_option(scan, platform, "/w=", settings.paper_width, 1, max_paper_width);
+    if (number_option(scan, platform, "/r=", settings.right_margin) &&
+        settings.paper_width - settings.left_margin - settings.right_margin <= 0) {
+        say(platform, "left margin + right margin exceed paper width\n");
+        return false;
     }
-    if (scan_word(args, "/np")) {
-        settings.page_numbering = false;
-        --unconsumed;
-    }
-    if (scan_word(args, "/ni")) {
-        settings.embedded_commands = false;
-        --unconsumed;
-    }
-    if (scan_value(args, "/lf=", value)) {
-        if (value) settings.left_margin = *value;
-        --unconsumed;
-    }
-    if (scan_value(args, "/w=", value)) {
-        if (value && *value >= 1 && *value <= max_paper_width) settings.paper_width = *value;
-        --unconsumed;
-    }
-    if (scan_value(args, "/r=", value)) {
-        if (value) settings.right_margin = *value;
-        --unconsumed;
-        if (settings.paper_width - settings.left_margin - settings.right_margin <= 0) {
-            say(platform, "left margin + right margin exceed paper width\n");
-            return false;
-        }
-    }
-    if (scan_value(args, "/ln=", value)) {
-        if (value) settings.page_length = *value;
-        --unconsumed;
-    }
-    if (scan_value(args, "/ls=", value)) {
-        if (value) settings.line_separation = *value;
-        --unconsumed;
-    }
-    for (Density d : {Density::dpi60, Density::dpi72, Density::dpi80, Density::dpi90}) {
-        if (scan_exact(args, density_rows[static_cast<int>(d)].option)) {
-            settings.density = d;
-            --unconsumed;
-        }
-    }
-    if (std::size_t i = scan(args, [](const std::string& a) {
-            return common::starts_with_ignoring_case(a, common::encoding_option);
-        })) {
-        if (!common::read_encoding_option(&args[i], platform, settings.encoding)) return false;
-        --unconsumed;
-    }
+    number_option(scan, platform, "/ln=", settings.page_length);
+    number_option(scan, platform, "/ls=", settings.line_separation);
+    for (Density d : {Density::dpi60, Density::dpi72, Density::dpi80, Density::dpi90})
+        if (scan.claim_exact(density_rows[static_cast<int>(d)].option)) settings.density = d;
+    if (!common::read_encoding_option(scan.claim_prefix(common::encoding_option), platform, settings.encoding))
+        return false;
     settings.text_width = settings.paper_width - settings.left_margin - settings.right_margin;
 
-    if (unconsumed > 0) {
+    if (scan.unclaimed() > 0) {
         show_option_help(platform);
         say(platform, "check your options!\n");
         return false;
@@ -282,18 +251,7 @@ bool read_options(common::Platform& platform, const std::vector<std::string>& ar
     return true;
 }
 
-/*
- * The line separation must already lie in 0 to 8 (check_ranges tests it
- * first), so the divisor is at least 2.
- */
-Layout convert_to_dots(const Settings& settings) {
-    int dpi = dots_per_inch(settings.density);
-    Layout layout;
-    layout.line_width_dots = settings.text_width * dpi / 10;
-    layout.lines_per_page = settings.page_length / (settings.line_separation + 2);
-    layout.left_margin_dots = settings.left_margin * (dpi / 10);
-    return layout;
-}
+namespace {
 
 /*
  * What the printing needs: margins of 0 or more, room for at least one
@@ -301,7 +259,9 @@ Layout convert_to_dots(const Settings& settings) {
  * pages would follow until Esc), feeds after each line that fit one byte,
  * and at least one line on a page.
  */
-bool check_ranges(common::Platform& platform, const Settings& settings) {
+bool check_settings(Job& job) {
+    common::Platform& platform = job.platform;
+    const Settings& settings = job.settings;
     if (settings.left_margin < 0 || settings.right_margin < 0) {
         platform.report("margins must not be negative");
         return false;
@@ -327,88 +287,27 @@ bool check_ranges(common::Platform& platform, const Settings& settings) {
 }
 
 /*
- * ziku16 in the current directory wins. Otherwise the program's own
- * directory, or, where the program's path is unknown, the first directory
- * of PATH that holds ziku (the source from which ziku16 is loaded or made
- * there). An empty PATH entry stands for the root directory; an unset PATH
- * offers no directory at all.
+ * The font directory: ziku16 in the current directory wins; otherwise the
+ * program's own directory, or, where the program's path is unknown, the
+ * first directory of PATH that holds ziku (the source from which ziku16 is
+ * loaded or made there). Then ziku16, and the band buffers.
  */
-bool find_font_directory(common::Platform& platform, std::string& prefix) {
-    prefix.clear();
-    if (platform.file_readable("ziku16")) return true;
-    if (platform.system_major_version() >= 3) {
-        prefix = program_directory(platform);
-        return true;
-    }
-    std::optional<std::string> path = platform.environment("PATH");
-    if (path) {
-        std::string list = *path;
-        if (list.empty() || list.back() != common::path_list_separator) list += common::path_list_separator;
-        std::size_t start = 0;
-        for (std::size_t end; (end = list.find(common::path_list_separator, start)) != std::string::npos;
-             start = end + 1) {
-            std::string candidate = list.substr(start, end - start);
-            if (candidate.empty() || candidate.back() != common::directory_separator)
-                candidate += common::directory_separator;
-            if (platform.file_readable(candidate + "ziku")) {
-                prefix = candidate;
-                return true;
-            }
-        }
-    }
-    say(platform, "font file cannot be found!");
-    return false;
+bool set_up_printing(Job& job) {
+    std::optional<std::string> directory = common::find_font_directory(job.platform, {font_name}, {source_font_name});
+    if (!directory) return false;
+    job.path_buffer = *directory;
+    job.wide_glyphs.use_font(job.platform, common::font_places(job.path_buffer,
+                                                               common::installed_data_directory(job.platform),
+                                                               common::extension_font16_name));
+    return load_font(job) && prepare_line(job);
 }
 
-StartResult start_job(Job& job, const std::vector<std::string>& args) {
-    common::Platform& platform = job.platform;
-    switch (common::standard_option(args)) {
-    case common::StandardOption::help:
-        platform.answer(std::string(usage_text) + std::string(option_help_text) +
-                        common::more_help_text("morvin9"));
-        return {false, common::success_status};
-    case common::StandardOption::version:
-        platform.answer(common::version_text("morvin9"));
-        return {false, common::success_status};
-    case common::StandardOption::none:
-        break;
-    }
-    say(platform, "\nMorvin 1.0, 9-pin print utility\n");
-    say(platform, "Prints GB2312 Chinese text as graphics on 9-pin ESC/P printers.\n");
-    say(platform, "To interrupt printing, please press Esc key.\n");
+}  // namespace
 
-    if (args.size() < 2) {
-        say(platform, usage_text);
-        show_option_help(platform);
-        return {};
-    }
-    if (!read_options(platform, args, job.settings)) return {};
-    if (!check_ranges(platform, job.settings)) return {};
-
-    std::string reason;
-    job.state.input_file = common::open_text(platform, args.back(), job.settings.encoding, reason);
-    if (!job.state.input_file) {
-        say(platform, "\ninput file does not exist.");
-        if (!reason.empty()) platform.report(args.back() + ": " + reason);
-        return {};
-    }
-    if (!find_font_directory(platform, job.state.font_prefix)) return {};
-    job.state.wide_glyphs.use_font(platform, common::font_places(job.state.font_prefix,
-                                                                 common::installed_data_directory(platform),
-                                                                 common::extension_font16_name));
-    if (!load_font(job)) return {};
-    if (!prepare_line(job)) return {};
-    return {true, common::success_status};
-}
+const common::ProgramFrame<Job> frame = {texts, read_options, check_settings, set_up_printing, page_loop};
 
 int run(common::Platform& platform, const std::vector<std::string>& args) {
-    auto job = std::make_unique<Job>(platform);
-    StartResult start = start_job(*job, args);
-    if (!start.ready) return start.status;
-    int status = run_pages(*job);
-    job->printer.flush();
-    return common::end_of_job(platform, args.back(), *job->state.input_file, job->state.wide_glyphs,
-                              job->settings.encoding, status);
+    return common::run_job(frame, platform, args);
 }
 
 }  // namespace morvin9

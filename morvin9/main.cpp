@@ -1,7 +1,4 @@
 // morvin9: prints GB2312 text on 9-pin ESC/P printers as 16-dot graphics.
-#include <string>
-#include <vector>
-
 #include "job.h"
 #include "posix_platform.h"
 

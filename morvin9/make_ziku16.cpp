@@ -29,7 +29,7 @@ constexpr const char* cannot_make_ziku16 = "\ncannot make ziku16";
  * Returns no failure with the bytes in place, or what says why not.
  */
 Failure read_ziku(common::Platform& platform, const std::string& path, std::unique_ptr<std::uint8_t[]>& bytes) {
-    std::unique_ptr<common::BinaryFile> file = platform.open_binary(path);
+    std::unique_ptr<common::BinaryFile> file = platform.files().open_binary(path);
     if (!file) return {cannot_load_ziku};
     std::int64_t size = file->size();
     if (size < 0) return {cannot_load_ziku};
@@ -94,12 +94,12 @@ MakeResult make_ziku16(common::Platform& platform, const std::string& source_pre
     std::string work, reason;
     made_in = source_prefix;
     std::unique_ptr<common::OutputFile> out =
-        platform.create_unique_file(source_prefix + ziku16_work_name_start, work, reason);
+        platform.files().create_unique_file(source_prefix + ziku16_work_name_start, work, reason);
     const std::string source_refusal = reason;
     if (!out && cache_prefix) {
         made_in = *cache_prefix;
-        platform.create_directories(*cache_prefix);
-        out = platform.create_unique_file(*cache_prefix + ziku16_work_name_start, work, reason);
+        platform.files().create_directories(*cache_prefix);
+        out = platform.files().create_unique_file(*cache_prefix + ziku16_work_name_start, work, reason);
         if (!out) platform.report("cannot make ziku16 in " + shown(source_prefix) + ": " + source_refusal);
     }
     if (!out) {
@@ -109,7 +109,7 @@ MakeResult make_ziku16(common::Platform& platform, const std::string& source_pre
     }
     auto give_up = [&](const Failure& failure) {
         out->close();
-        platform.remove_file(work);
+        platform.files().remove_file(work);
         if (failure.reported) {
             platform.report(failure.message);
             platform.console(cannot_make_ziku16);
@@ -133,12 +133,12 @@ MakeResult make_ziku16(common::Platform& platform, const std::string& source_pre
         return give_up({"cannot write ziku16 in " + shown(made_in) + ", is the disk full?", true});
 
     const std::string target = made_in + "ziku16";
-    if (platform.open_binary(target)) {
-        platform.remove_file(work);
+    if (platform.files().open_binary(target)) {
+        platform.files().remove_file(work);
         return MakeResult::made_meanwhile;
     }
-    if (!platform.rename_file(work, target, reason)) {
-        platform.remove_file(work);
+    if (!platform.files().rename_file(work, target, reason)) {
+        platform.files().remove_file(work);
         platform.report("cannot make ziku16 in " + shown(made_in) + ": " + reason);
         platform.console(cannot_make_ziku16);
         return MakeResult::failed;

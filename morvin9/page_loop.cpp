@@ -36,37 +36,36 @@ bool esc_pressed(common::Platform& platform) {
  * A numbered page is filled up to its full height, however it ended, so
  * its number always stands at the same place.
  */
-int run_pages(Job& job) {
-    JobState& state = job.state;
+int page_loop(Job& job) {
     const Settings& settings = job.settings;
     const int separation = settings.line_separation * layout_unit;
-    int page_number = 1;
+    job.page_number = 1;
     common::PageProgress progress(job.platform);
     int page = 0;
     do {
         progress.page_begun(++page);
         int lines = 0;
-        while (lines < state.lines_per_page && state.more_text) {
+        while (lines < job.lines_per_page && job.more_text) {
             if (esc_pressed(job.platform)) {
                 progress.stopped_by_esc();
                 return common::failure_status;
             }
             if (job.printer.failed()) return common::failure_status;
-            const int read = read_line(job);
-            if (!state.more_text) progress.text_ended();
-            if (read == page_break) break;
+            const common::LineRead read = read_line(job);
+            if (!job.more_text) progress.text_ended();
+            if (read == common::LineRead::page_break) break;
             send_line(job, settings.print_mode);
             line_feed(job, separation);
             ++lines;
         }
         if (settings.page_numbering) {
-            for (; lines < state.lines_per_page; ++lines) line_feed(job, separation + print_line_height);
+            for (; lines < job.lines_per_page; ++lines) line_feed(job, separation + print_line_height);
             line_feed(job, page_number_gap);
-            print_page_number(job, page_number);
-            ++page_number;
+            print_page_number(job, job.page_number);
+            ++job.page_number;
         }
         form_feed(job);
-    } while (state.more_text);
+    } while (job.more_text);
     set_line_spacing(job, closing_line_spacing);
     return common::success_status;
 }
@@ -79,15 +78,14 @@ int run_pages(Job& job) {
  * of the band buffers are cut off by draw_character.
  */
 void print_page_number(Job& job, int page_number) {
-    JobState& state = job.state;
-    std::memset(state.upper_band.get(), 0, state.band_size);
-    std::memset(state.lower_band.get(), 0, state.band_size);
-    const int margin = state.left_margin_dots;
-    state.left_margin_dots = std::max(0, margin + state.line_width_dots / 2 - gb2312_cell_width);
+    std::memset(job.upper_band.get(), 0, job.band_size);
+    std::memset(job.lower_band.get(), 0, job.band_size);
+    const int margin = job.left_margin_dots;
+    job.left_margin_dots = std::max(0, margin + job.line_width_dots / 2 - gb2312_cell_width);
     std::string text = "(" + std::to_string(page_number) + ")";
     for (char c : text) draw_character(job, static_cast<unsigned char>(c), 0);
     send_line(job, job.settings.print_mode);
-    state.left_margin_dots = margin;
+    job.left_margin_dots = margin;
 }
 
 }  // namespace morvin9

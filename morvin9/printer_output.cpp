@@ -11,11 +11,6 @@ namespace morvin9 {
 
 namespace {
 
-constexpr std::uint8_t esc = 0x1B;
-constexpr std::uint8_t carriage_return = 0x0D;
-constexpr std::uint8_t line_feed_byte = 0x0A;
-constexpr std::uint8_t form_feed_byte = 0x0C;
-
 /// Height of one band of 8 dot rows, 1/216 inch.
 constexpr int band_height = 24;
 /// Step between the passes of a band, 1/216 inch.
@@ -26,7 +21,7 @@ constexpr int empty_line_feed = 2 * band_height;
 /// One band: per pass the header, the margin as blank columns, the drawn
 /// columns and a 1/216-inch feed; then the rest of the band's 24/216 inch.
 void send_band(Job& job, const std::uint8_t* band, int columns, int pass_count) {
-    const int margin = job.state.left_margin_dots;
+    const int margin = job.left_margin_dots;
     for (int pass = 0; pass < pass_count; ++pass) {
         send_bit_image_header(job, columns + margin);
         job.printer.put_zeros(static_cast<std::size_t>(margin));
@@ -39,27 +34,19 @@ void send_band(Job& job, const std::uint8_t* band, int columns, int pass_count) 
 }  // namespace
 
 // ESC 3 n: line spacing n/216 inch.
-void set_line_spacing(Job& job, int n) {
-    const std::uint8_t command[] = {esc, '3', static_cast<std::uint8_t>(n & 0xFF)};
-    job.printer.put(command, sizeof command);
-}
+void set_line_spacing(Job& job, int n) { job.printer.set_line_spacing(n); }
 
 // ESC 3 n, CR LF: the paper moves n/216 inch, the head goes to the left.
 void line_feed(Job& job, int n) {
     set_line_spacing(job, n);
-    const std::uint8_t line_end[] = {carriage_return, line_feed_byte};
-    job.printer.put(line_end, sizeof line_end);
+    job.printer.crlf();
 }
 
 // FF: eject to the next top of form.
-void form_feed(Job& job) { job.printer.put(form_feed_byte); }
+void form_feed(Job& job) { job.printer.form_feed(); }
 
 // ESC * m n1 n2: n bit-image columns follow, in mode m of the density.
-void send_bit_image_header(Job& job, int n) {
-    const std::uint8_t header[] = {esc, '*', graphics_mode(job.settings.density),
-                                   static_cast<std::uint8_t>(n % 256), static_cast<std::uint8_t>(n / 256)};
-    job.printer.put(header, sizeof header);
-}
+void send_bit_image_header(Job& job, int n) { job.printer.bit_image(graphics_mode(job.settings.density), n); }
 
 /*
  * A line with nothing drawn sends no graphics, only the feed of its height.
@@ -70,15 +57,14 @@ void send_bit_image_header(Job& job, int n) {
  * columns it skipped there are blank anyway.
  */
 void send_line(Job& job, PrintMode mode) {
-    JobState& state = job.state;
-    const int columns = std::min(state.dot_column, static_cast<int>(state.band_size));
+    const int columns = std::min(job.dot_column, static_cast<int>(job.band_size));
     if (columns == 0) {
         line_feed(job, empty_line_feed);
         return;
     }
-    state.dot_column = 0;
-    send_band(job, state.upper_band.get(), columns, passes(mode));
-    send_band(job, state.lower_band.get(), columns, passes(mode));
+    job.dot_column = 0;
+    send_band(job, job.upper_band.get(), columns, passes(mode));
+    send_band(job, job.lower_band.get(), columns, passes(mode));
 }
 
 }  // namespace morvin9

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     }
     std::string folder = argv[1];
     if (folder.back() != '/') folder += '/';
-    platform.remove_file(folder + "ziku16");
+    platform.files().remove_file(folder + "ziku16");
     std::string made_in;
     morvin9::MakeResult result = morvin9::make_ziku16(platform, folder, std::nullopt, made_in);
     return platform.finish(result == morvin9::MakeResult::failed ? common::failure_status : common::success_status);

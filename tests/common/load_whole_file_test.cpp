@@ -57,12 +57,9 @@ TEST(LoadWholeFile, FailuresStayDistinctAndTheOpenComesFirst) {
     common::FontBlock block;
     platform.memory_limit = 0;
     EXPECT_EQ(common::load_whole_file(platform, "missing", any_length, block), LoadResult::cannot_open);
-    EXPECT_EQ(static_cast<int>(LoadResult::cannot_open), 0);
 
     platform.write_file("font", std::string(100, 'a'));
     EXPECT_EQ(common::load_whole_file(platform, "font", any_length, block), LoadResult::no_memory);
-    EXPECT_EQ(static_cast<int>(LoadResult::no_memory), 1);
-    EXPECT_EQ(static_cast<int>(LoadResult::too_large), 2);
 
     // A directory cannot be opened as a font.
     EXPECT_EQ(common::load_whole_file(platform, ".", any_length, block), LoadResult::cannot_open);

@@ -50,9 +50,9 @@ TEST(PosixPlatform, ProgramPathIsTheRunningExecutable) {
     char name[] = "anything";
     char* argv[] = {name, nullptr};
     common::PosixPlatform platform(1, argv);
-    std::string path = platform.program_path();
+    ASSERT_TRUE(platform.program_path().has_value());
+    std::string path = *platform.program_path();
     EXPECT_EQ(path.substr(path.rfind('/') + 1), "common_tests");
-    EXPECT_GE(platform.system_major_version(), 3);
     if (!::isatty(0)) {
         EXPECT_FALSE(platform.key_waiting()) << "bytes that are not typed are not keys";
     }

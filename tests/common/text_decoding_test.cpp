@@ -1,5 +1,7 @@
 #include "text_decoding.h"
 
+#include "encoding_detection.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -52,6 +54,14 @@ TEST(TextDecoding, EncodingNames) {
     EXPECT_EQ(common::encoding_named("auto"), Encoding::automatic);
     EXPECT_EQ(common::encoding_named("big5"), std::nullopt);
     EXPECT_EQ(common::encoding_named(""), std::nullopt);
+    EXPECT_EQ(common::encoding_names(), "auto, utf8, gb2312, gbk or gb18030");
+    EXPECT_EQ(common::encoding_names(false), "utf8, gb2312, gbk or gb18030");
+    EXPECT_EQ(common::encoding_for_ppd_choice("GB18030"), Encoding::gb18030);
+    EXPECT_EQ(common::encoding_for_ppd_choice("auto"), Encoding::automatic);
+    EXPECT_EQ(common::encoding_for_ppd_choice(""), std::nullopt);
+    EXPECT_EQ(common::encoding_for_charset_label("Windows-936"), Encoding::gbk);
+    EXPECT_EQ(common::encoding_for_charset_label("utf-8"), Encoding::automatic);
+    EXPECT_EQ(common::encoding_for_charset_label("iso-8859-1"), std::nullopt);
 }
 
 // What the readers see: GB2312 codes wherever a character has one, the
@@ -67,7 +77,10 @@ TEST(TextDecoding, TheReadersSeeGb2312Codes) {
         {"ASCII only reads as GB2312", Encoding::automatic, "ab\r\nc", "ab\nc$"},
         {"UTF-8 hanzi become GB2312 pairs", Encoding::automatic, "A\xE4\xB8\xAD\n", "A\xD6\xD0\n$"},
         {"GB2312 bytes stay as they are", Encoding::automatic, "A\xD6\xD0\x80\xFF", "A\xD6\xD0\x80\xFF$"},
-        {"one bad byte makes a file GB2312", Encoding::automatic, "\xE4\xB8\xAD\xFF", "\xE4\xB8\xAD\xFF$"},
+        {"UTF-8 with a broken byte stays UTF-8", Encoding::automatic, "\xE4\xB8\xAD\xFF", "\xD6\xD0<?>$"},
+        {"GBK found by itself", Encoding::automatic, "\xB6\xFE\xA9\x96 \xCD\xF5\x86\xB4\n",
+         "\xB6\xFE<U+3007> \xCD\xF5<U+5586>\n$"},
+        {"GB18030 found by itself", Encoding::automatic, "\xCD\xF5\x95\x32\x82\x36", "\xCD\xF5<U+20000>$"},
         {"a byte-order mark is skipped", Encoding::automatic, "\xEF\xBB\xBF" "A", "A$"},
         // UTF-8.
         {"row 9 box drawing is a GB2312 code", Encoding::utf8, "\xE2\x94\x80", "\xA9\xA4$"},
@@ -83,17 +96,23 @@ TEST(TextDecoding, TheReadersSeeGb2312Codes) {
         {"overlong form and surrogate", Encoding::utf8, "\xC0\xAF\xED\xA0\x80", "<?><?><?><?><?>$"},
         {"cut short at the end", Encoding::utf8, "a\xF0\x9F", "a<?>$"},
         {"CR LF inside UTF-8 text", Encoding::utf8, "\xE4\xB8\xAD\r\n", "\xD6\xD0\n$"},
-        {"0x1A ends UTF-8 text too", Encoding::utf8, "a\x1A\xE4\xB8\xAD", "a$"},
+        {"0x1A is a control byte in UTF-8 text", Encoding::utf8, "a\x1A\xE4\xB8\xAD", "a\x1A\xD6\xD0$"},
         // GBK and GB18030.
         {"GBK: GB2312 pairs pass", Encoding::gbk, "\xB0\xA1" "A", "\xB0\xA1" "A$"},
         {"GBK: an addition comes whole", Encoding::gbk, "\x81\x40\xF3\x77", "<U+4E02><U+9AD4>$"},
         {"GBK: a lead byte before a line end", Encoding::gbk, "\x81\nA", "<?>\nA$"},
         {"GBK: a lead byte at the end", Encoding::gbk, "A\x81", "A<?>$"},
+        {"GBK: 0x1A is a control byte", Encoding::gbk, "\xB0\xA1\x1A" "A", "\xB0\xA1\x1A" "A$"},
         {"GB18030: four bytes", Encoding::gb18030, "\x90\x30\x81\x30", "<U+10000>$"},
         {"GB18030: pinyin of row 8 through its code", Encoding::gb18030, "\xA8\xA6", "\xA8\xA6$"},
         {"GB18030: a broken four-byte sequence", Encoding::gb18030, "\x81\x30\nA", "<?>0\nA$"},
-        // GB2312 named: nothing is decoded.
+        // GB2312 named: nothing is decoded, but for the lead bytes only GBK has.
         {"GB2312 named: UTF-8 bytes pass", Encoding::gb2312, "\xE4\xB8\xAD", "\xE4\xB8\xAD$"},
+        {"GB2312 named: a GBK-only pair is one substitute", Encoding::gb2312, "\x81\x40" "A", "<?>A$"},
+        {"GB2312 named: a GBK-only lead byte leaves a line end", Encoding::gb2312, "\x81\r\nA\xA0",
+         "<?>\nA<?>$"},
+        {"GB2312 named: a pair's second byte is never a lead", Encoding::gb2312, "\xB0\x85\xB0\xA1\x85\x41",
+         "\xB0\x85\xB0\xA1<?>$"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,6 +120,63 @@ TEST(TextDecoding, TheReadersSeeGb2312Codes) {
         auto in = open(platform, c.bytes, c.encoding);
         EXPECT_EQ(read_all(*in), c.delivered);
         EXPECT_EQ(in->read_error(), "");
+    }
+}
+
+// The automatic mode's judgement (encoding_detection.h), on whole texts.
+TEST(TextDecoding, EncodingDetection) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Encoding expected;
+    } cases[] = {
+        {"ASCII", "plain text\r\n", Encoding::gb2312},
+        {"GB2312", "\xD6\xD0\xCE\xC4\xA3\xAC\xC4\xE3\xBA\xC3", Encoding::gb2312},
+        {"UTF-8", "\xE4\xB8\xAD\xE6\x96\x87", Encoding::utf8},
+        // Short GB2312 text that is valid UTF-8: ѧϰ is an odd mix of scripts.
+        {"GB2312 that is valid UTF-8", "\xD1\xA7\xCF\xB0", Encoding::gb2312},
+        {"the same in a line", "\xD1\xA7\xCF\xB0\r\n", Encoding::gb2312},
+        {"its UTF-8 form", "\xE5\xAD\xA6\xE4\xB9\xA0", Encoding::utf8},
+        {"Latin letters in words", "caf\xC3\xA9 r\xC3\xA9sum\xC3\xA9", Encoding::utf8},
+        {"a lone Latin letter", "va \xC3\xA0 Paris", Encoding::utf8},
+        {"Cyrillic words", "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", Encoding::utf8},
+        {"an emoji", "ok \xF0\x9F\x98\x80", Encoding::utf8},
+        {"a Latin-1 symbol", "25 \xC2\xB0" "C", Encoding::utf8},
+        {"a Greek letter by ASCII", "10 \xCE\xBCm", Encoding::utf8},
+        {"rare hanzi", "\xE8\x91\xB3\xE8\x95\xA4", Encoding::utf8},
+        // GB2312 whose UTF-8 reading is a lone letter of a script written
+        // in words, or a hanzi and a broken sequence.
+        {"one by ASCII", "    \xD2\xBB:\n", Encoding::gb2312},
+        {"a hanzi of the second level", "\xDA\xA1", Encoding::gb2312},
+        {"two hanzi", "\xE8\xB1\xB8\xC9", Encoding::gb2312},
+        {"a byte-order mark before anything", "\xEF\xBB\xBF\xD6\xD0", Encoding::utf8},
+        // A file cut inside its last character, or broken here and there.
+        {"UTF-8 cut in its last character", "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8", Encoding::utf8},
+        {"UTF-8 with a broken character", "\xE4\xB8\xAD\xE6\x96\xE6\x96\x87\xE4\xB8\x80\xE4\xB8\xAA\n",
+         Encoding::utf8},
+        {"GB2312 with stray bytes", "A\xD6\xD0\x80\xFF", Encoding::gb2312},
+        // Windows text: GBK, and GB18030 with a four-byte sequence.
+        {"GBK", "\xB6\xFE\xA9\x96\xB6\xFE\xC1\xF9\xC4\xEA \xCD\xF5\x86\xB4\xA1\xA2\xC0\xEE\x88\xD2",
+         Encoding::gbk},
+        {"GB18030", "\xCD\xF5\x95\x32\x82\x36", Encoding::gb18030},
+        {"a lead byte only GBK has before a line end", "\xD6\xD0\x81\n", Encoding::gb2312},
+        // The page-break marker A2A1, unassigned in GB2312, keeps text GB2312.
+        {"GB2312 with a page-break marker", "\xD6\xD0\n\xA2\xA1\r\n\xCE\xC4", Encoding::gb2312},
+        // The window begins at the first byte beyond ASCII or the first 0x1A.
+        {"0x1A in ASCII", "ab\x1A" "cd", Encoding::gb2312},
+        {"0x1A, then UTF-8", "ab\x1A\xE4\xB8\xAD", Encoding::utf8},
+        {"UTF-8 after 100 KB of ASCII", std::string(100000, 'a') + "\xE4\xB8\xAD", Encoding::utf8},
+        {"0x1A, then UTF-8 beyond the window", "\x1A" + std::string(70000, 'a') + "\xE4\xB8\xAD",
+         Encoding::gb2312},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(common::detect_encoding(c.bytes), c.expected);
+        // A file and a pipe decide alike.
+        FakePlatform platform;
+        auto from_file = open(platform, c.bytes, Encoding::automatic);
+        auto from_pipe = open(platform, c.bytes, Encoding::automatic, "-");
+        EXPECT_EQ(read_all(*from_pipe), read_all(*from_file));
     }
 }
 
@@ -135,6 +211,27 @@ TEST(TextDecoding, PositionsAreExactInDecodedText) {
     in->unget(a);
     EXPECT_EQ(in->tell(), 0);
     EXPECT_EQ(read_all(*in), "ab\xD6\xD0<U+9AD4>\ncd$");
+}
+
+// Seeking back into a GB2312 pair reads its second byte as the second byte
+// again, even one from 0x81 to 0xA0, which elsewhere leads a substitute.
+TEST(TextDecoding, PositionsAreExactInGb2312Pairs) {
+    FakePlatform platform;
+    auto in = open(platform, "\xB0\x85\x85\x41\xB0\xA1", Encoding::gb2312);
+    EXPECT_EQ(in->get(), 0xB0);
+    const std::int64_t mid_pair = in->tell();
+    EXPECT_EQ(in->get(), 0x85);
+    const std::int64_t after_pair = in->tell();
+    const int substitute = common::wide_character_base + static_cast<int>(common::invalid_sequence);
+    EXPECT_EQ(in->get(), substitute);
+    in->unget(substitute);
+    EXPECT_EQ(in->tell(), after_pair);
+    EXPECT_EQ(in->get(), substitute);
+    EXPECT_EQ(in->get(), 0xB0);
+    ASSERT_TRUE(in->seek(mid_pair));
+    EXPECT_EQ(in->get(), 0x85);
+    ASSERT_TRUE(in->seek(after_pair));
+    EXPECT_EQ(read_all(*in), "<?>\xB0\xA1$");
 }
 
 // A pipe, standard input and a file read the same, and so does a text

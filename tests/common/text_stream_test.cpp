@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "fake_platform.h"
 
 namespace {
@@ -113,6 +115,43 @@ TEST(TextStream, PairsAcrossTheReadWindow) {
     EXPECT_EQ(got.substr(got.size() - 3), "\nz$");
     ASSERT_TRUE(in->seek(static_cast<std::int64_t>(text.size()) - 3));
     EXPECT_EQ(read_all(*in), "\nz$");
+}
+
+// A 0x1A that ends GB2312 text before its end says where it stood and how
+// many bytes it left unprinted, read from a file or a pipe; 0x1A bytes alone
+// after it (the padding of old DOS files) are no text.
+TEST(TextStream, WhatTheEndOfTextByteLeftUnprinted) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<common::UnprintedText> unprinted;
+    } cases[] = {
+        {"text after it", "a\r\nb\x1A" "cd\nef", common::UnprintedText{2, 5}},
+        {"nothing after it", std::string("ab\x1A", 3), std::nullopt},
+        {"padding after it", std::string("ab\x1A\x1A\x1A", 5), std::nullopt},
+        {"no 0x1A at all", "ab\ncd", std::nullopt},
+        {"a long text after it", "\x1A" + std::string(200000, 'x'), common::UnprintedText{1, 200000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"text", "-"}) {
+            FakePlatform platform;
+            if (std::string(name) == "-")
+                platform.standard_input = c.bytes;
+            else
+                platform.write_file(name, c.bytes);
+            std::string reason;
+            auto in = common::open_text(platform, name, common::Encoding::automatic, reason);
+            ASSERT_TRUE(in);
+            read_all(*in);
+            std::optional<common::UnprintedText> got = in->unprinted_after_end();
+            ASSERT_EQ(got.has_value(), c.unprinted.has_value()) << name;
+            if (got) {
+                EXPECT_EQ(got->line, c.unprinted->line) << name;
+                EXPECT_EQ(got->bytes, c.unprinted->bytes) << name;
+            }
+        }
+    }
 }
 
 }  // namespace

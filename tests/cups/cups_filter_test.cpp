@@ -3,8 +3,15 @@
 // job's stream is compared byte for byte with a direct run of the program.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <optional>
@@ -12,11 +19,14 @@
 #include <vector>
 
 #include "byte_compare.h"
+#include "escp_stream.h"
 #include "run_program.h"
+#include "stream_completion.h"
 #include "temp_dir.h"
 
 namespace {
 
+using testing_support::ProgramLaunch;
 using testing_support::ProgramOutcome;
 using testing_support::ProgramStreams;
 using testing_support::read_bytes;
@@ -55,6 +65,11 @@ std::string direct_run(const std::string& program, const Args& args, const std::
     EXPECT_GT(o.printer.size(), 1000u);
     return o.printer;
 }
+
+/// What the filter sends before the program's stream: a reset (ESC @) and
+/// the form length in lines of 1/6 inch (ESC C n).
+std::string job_start(int lines) { return std::string("\x1b@\x1b" "C", 4) + static_cast<char>(lines); }
+const std::string eleven_inches = job_start(66);  // 9.5x11 and Letter
 
 /// Sets environment variables for the filters this test runs, and puts
 /// them back as they were.
@@ -116,24 +131,25 @@ TEST_F(ThroughCupsfilter, EveryPPDPrintsTheBytesOfADirectRunAtTheSameSettings) {
         const char* ppd;
         Args options;     // cupsfilter's -o and -n
         Args direct;      // the program's options
+        int form_lines;   // the form length the filter sets, in lines of 1/6 inch
     } cases[] = {
-        {"morvin24", {}, {}},
+        {"morvin24", {}, {}, 66},
         {"morvin24",
          {"-o", "PageSize=A4", "-o", "LeftMargin=3", "-o", "RightMargin=4", "-o", "PageNumbers=False"},
-         {"/lf=3", "/r=4", "/ln=77", "/np"}},
+         {"/lf=3", "/r=4", "/ln=77", "/np"}, 70},
         {"morvin24",
          {"-o", "media=FanFoldGerman", "-o", "PaperWidth=100", "-o", "LineSeparation=0", "-o",
           "EmbeddedCommands=False"},
-         {"/w=100", "/ls=0", "/ln=79", "/ni"}},
-        {"morvin9", {}, {}},
-        {"morvin9", {"-o", "PageSize=Letter", "-o", "Density=60dpi", "-o", "DoubleStrike=True"}, {"/d60", "/q"}},
+         {"/w=85", "/ls=0", "/ln=79", "/ni"}, 72},  // 8.5 inches wide: 85 columns, not 100
+        {"morvin9", {}, {}, 66},
+        {"morvin9", {"-o", "PageSize=Letter", "-o", "Density=60dpi", "-o", "DoubleStrike=True"}, {"/d60", "/q"}, 66},
         {"morvin9",
          {"-o", "PageSize=A4", "-o", "LineSeparation=3", "-o", "PaperWidth=132", "-o", "LeftMargin=10"},
-         {"/ls=3", "/w=132", "/lf=10", "/ln=87"}},
-        {"hzout", {}, {}},
+         {"/ls=3", "/w=82", "/lf=10", "/ln=87"}, 70},  // A4 is 8.27 inches wide
+        {"hzout", {}, {}, 66},
         {"hzout", {"-o", "PageSize=A4", "-o", "IBMMode=True", "-o", "LineLength=60", "-o", "LeftMargin=0"},
-         {"/ibm", "/ll=60", "/lf=0", "/ln=29"}},
-        {"hzout", {"-o", "PageNumbers=False", "-o", "PageSize=FanFoldGerman"}, {"/np", "/ln=30"}},
+         {"/ibm", "/ll=55", "/lf=0", "/ln=29"}, 70},  // 55 characters of 0.15 inch on A4
+        {"hzout", {"-o", "PageNumbers=False", "-o", "PageSize=FanFoldGerman"}, {"/np", "/ln=30"}, 72},
     };
     for (const Case& c : cases) {
         for (const std::string* text : {&utf8_text, &gb2312_text}) {
@@ -142,9 +158,70 @@ TEST_F(ThroughCupsfilter, EveryPPDPrintsTheBytesOfADirectRunAtTheSameSettings) {
             ProgramOutcome job = cupsfilter(c.ppd, c.options, *text);
             EXPECT_EQ(job.status, 0) << job.console;
             EXPECT_EQ(job.console.find("ERROR:"), std::string::npos) << job.console;
-            EXPECT_BYTES(direct_run(c.ppd, c.direct, *text), job.standard_output);
+            EXPECT_BYTES(job_start(c.form_lines) + direct_run(c.ppd, c.direct, *text), job.standard_output);
         }
     }
+}
+
+// The business forms and the other paper sizes, by name, by PWG name and as
+// custom sizes: the form length set before the job and the program's page
+// length follow the paper's length, the paper width its width.
+TEST_F(ThroughCupsfilter, FormsAndPaperSizes) {
+    struct Case {
+        const char* ppd;
+        Args options;
+        Args direct;
+        std::string start;
+    } cases[] = {
+        {"morvin24", {"-o", "media=241x93mm"}, {"/ln=17"}, job_start(22)},  // 11/3 inches: 22 lines of 1/6
+        {"morvin24", {"-o", "PageSize=241x140mm"}, {"/ln=30"}, job_start(33)},
+        {"morvin24", {"-o", "media=381x279mm", "-o", "PaperWidth=132"}, {"/w=132"}, job_start(66)},
+        {"morvin9", {"-o", "media=241x93mm"}, {"/ln=15"}, job_start(22)},
+        {"morvin9", {"-o", "media=A5"}, {"/w=58", "/ln=56"}, job_start(50)},
+        {"morvin9", {"-o", "media=iso_a5_148x210mm"}, {"/w=58", "/ln=56"}, job_start(50)},
+        {"hzout", {"-o", "media=Legal"}, {"/ln=36"}, job_start(84)},
+        {"hzout", {"-o", "media=B5"}, {"/ll=43", "/ln=24"}, job_start(61)},
+        {"hzout", {"-o", "media=241x140mm"}, {"/ln=10"}, job_start(33)},
+        {"morvin24", {"-o", "media=Custom.241x100mm"}, {"/ln=19"}, job_start(24)},
+        {"morvin24", {"-o", "PageSize=Custom.9.5x4in"}, {"/ln=19"}, job_start(24)},
+        {"morvin24", {"-o", "media=Custom.200x300mm"}, {"/w=78", "/ln=78"}, job_start(71)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ppd) + " " + c.options[1]);
+        ProgramOutcome job = cupsfilter(c.ppd, c.options, utf8_text);
+        EXPECT_EQ(job.status, 0) << job.console;
+        EXPECT_EQ(job.console.find("WARNING:"), std::string::npos) << job.console;
+        EXPECT_BYTES(c.start + direct_run(c.ppd, c.direct, utf8_text), job.standard_output);
+    }
+}
+
+// What the queue cannot honour is said, and the job prints as best it can.
+TEST_F(ThroughCupsfilter, WhatTheQueueCannotHonourIsAWarning) {
+    ProgramOutcome job = cupsfilter(
+        "morvin24", {"-o", "media=A4", "-o", "PaperWidth=100", "-o", "number-up=2", "-o", "sides=two-sided-long-edge"},
+        utf8_text);
+    EXPECT_EQ(job.status, 0) << job.console;
+    EXPECT_TRUE(has_line(job.console, "WARNING: PaperWidth=100 does not fit on the paper A4: 82 columns are printed"))
+        << job.console;
+    EXPECT_TRUE(has_line(job.console, "WARNING: number-up=2 cannot be honoured and is ignored")) << job.console;
+    EXPECT_TRUE(has_line(job.console, "WARNING: sides=two-sided-long-edge cannot be honoured and is ignored"))
+        << job.console;
+    EXPECT_BYTES(job_start(70) + direct_run("morvin24", {"/w=82", "/ln=77"}, utf8_text), job.standard_output);
+
+    job = cupsfilter("hzout", {"-o", "media=Tabloid"}, utf8_text);
+    EXPECT_EQ(job.status, 0) << job.console;
+    EXPECT_TRUE(has_line(job.console, "WARNING: media=Tabloid is no paper of this printer: printing on 9.5x11"))
+        << job.console;
+    EXPECT_BYTES(eleven_inches + direct_run("hzout", {}, utf8_text), job.standard_output);
+}
+
+TEST_F(ThroughCupsfilter, ACustomSizeThePrinterCannotTakeFailsTheJob) {
+    ProgramOutcome job = cupsfilter("hzout", {"-o", "media=Custom.381x279mm"}, utf8_text);
+    EXPECT_NE(job.status, 0);
+    EXPECT_TRUE(has_line(job.console, "ERROR: the custom page size 381 x 279 mm is outside what this printer takes: "
+                                      "25 to 241 mm wide, 25 to 559 mm long"))
+        << job.console;
+    EXPECT_TRUE(job.standard_output.empty());
 }
 
 TEST_F(ThroughCupsfilter, UTF8AndGB2312TextsPrintAlike) {
@@ -161,7 +238,7 @@ TEST_F(ThroughCupsfilter, CopiesPrintTheJobAgain) {
         const std::string once = direct_run(p.name, {}, gb2312_text);
         ProgramOutcome job = cupsfilter(p.name, {"-n", "2"}, gb2312_text);
         EXPECT_EQ(job.status, 0) << job.console;
-        EXPECT_BYTES(once + once, job.standard_output);
+        EXPECT_BYTES(eleven_inches + once + once, job.standard_output);
     }
 }
 
@@ -172,7 +249,7 @@ TEST_F(ThroughCupsfilter, TextEncodingNamesTheEncodingOfTheText) {
         SCOPED_TRACE(p.name);
         ProgramOutcome job = cupsfilter(p.name, {"-o", "TextEncoding=GBK"}, gbk_text);
         EXPECT_EQ(job.status, 0) << job.console;
-        EXPECT_BYTES(direct_run(p.name, {"/enc=gbk"}, gbk_text), job.standard_output);
+        EXPECT_BYTES(eleven_inches + direct_run(p.name, {"/enc=gbk"}, gbk_text), job.standard_output);
     }
 }
 
@@ -245,7 +322,7 @@ TEST(FilterAsCupsRunsIt, TextOnStandardInputIsKeptForItsCopies) {
     const std::string once = direct_run("morvin24", {"/lf=2"}, utf8_text);
     ProgramOutcome job = filter_run("morvin24", "2", "LeftMargin=2 job-uuid=urn:uuid:1", utf8_text, true);
     EXPECT_EQ(job.status, 0) << job.console;
-    EXPECT_BYTES(once + once, job.standard_output);
+    EXPECT_BYTES(eleven_inches + once + once, job.standard_output);
     EXPECT_TRUE(has_line(job.console, "DEBUG: morvin24 /w=80 /lf=2 /r=2 /ls=2 /ln=72 /enc=auto -")) << job.console;
     EXPECT_TRUE(has_line(job.console, "INFO: Morvin 1.1, 24-pin print utility")) << job.console;
     EXPECT_EQ(job.console.find("ERROR:"), std::string::npos) << job.console;
@@ -253,19 +330,93 @@ TEST(FilterAsCupsRunsIt, TextOnStandardInputIsKeptForItsCopies) {
 
 /*
  * Text labelled with a charset is read in it: a GBK character beyond
- * GB2312, which automatic detection (for texts labelled UTF-8) reads as
- * two dropped bytes, prints from the extension font when labelled GBK.
+ * GB2312 prints from the extension font when labelled GBK, as automatic
+ * detection (for texts labelled UTF-8) finds it too, and as a substitute
+ * when labelled GB2312.
  */
 TEST(FilterAsCupsRunsIt, TheCharsetLabelChoosesTheEncoding) {
     for (const Program& p : programs) {
         SCOPED_TRACE(p.name);
         ProgramOutcome labelled = filter_run(p.name, "1", "", gbk_text, false, "gbk");
         EXPECT_EQ(labelled.status, 0) << labelled.console;
-        EXPECT_BYTES(direct_run(p.name, {"/enc=gbk"}, gbk_text), labelled.standard_output);
+        EXPECT_BYTES(eleven_inches + direct_run(p.name, {"/enc=gbk"}, gbk_text), labelled.standard_output);
         ProgramOutcome unlabelled = filter_run(p.name, "1", "", gbk_text, false);
-        EXPECT_BYTES(direct_run(p.name, {}, gbk_text), unlabelled.standard_output);
-        EXPECT_NE(labelled.standard_output, unlabelled.standard_output);
+        EXPECT_BYTES(labelled.standard_output, unlabelled.standard_output);
+        ProgramOutcome as_gb2312 = filter_run(p.name, "1", "", gbk_text, false, "gb2312");
+        EXPECT_BYTES(eleven_inches + direct_run(p.name, {"/enc=gb2312"}, gbk_text), as_gb2312.standard_output);
+        EXPECT_NE(labelled.standard_output, as_gb2312.standard_output);
     }
+}
+
+// What the programs say beyond their messages reaches CUPS as a warning,
+// which stays the job's state message after the INFO lines that follow.
+TEST(FilterAsCupsRunsIt, SubstitutesAreAWarning) {
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.name);
+        ProgramOutcome job = filter_run(p.name, "1", "", "\xE4\xBD\xA0\xE5\xA5\xBD\xF0\x9F\x98\x80\n", false);
+        EXPECT_EQ(job.status, 0) << job.console;
+        EXPECT_TRUE(has_line(job.console, "WARNING: " + std::string(p.name) +
+                                              ": 1 character had no glyph and was printed as a hollow box, on line 1"))
+            << job.console;
+        EXPECT_EQ(job.console.find("ERROR:"), std::string::npos) << job.console;
+    }
+}
+
+/// The pages of a printer stream (each up to and including its form feed),
+/// and what follows the last one.
+std::vector<std::string> pages_of(const std::string& stream, std::string& after_last) {
+    std::vector<std::string> pages;
+    common::EscpStream tracker;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < stream.size();) {
+        bool form_feed = false;
+        at += tracker.feed_to_form_feed(reinterpret_cast<const std::uint8_t*>(stream.data()) + at, stream.size() - at,
+                                        form_feed);
+        if (!form_feed) break;
+        pages.push_back(stream.substr(start, at - start));
+        start = at;
+    }
+    after_last = stream.substr(start);
+    return pages;
+}
+
+// page-ranges: the pages of the whole job that it names, as they are there
+// (their numbers too), for each copy.
+TEST(FilterAsCupsRunsIt, PageRangesPrintThosePagesOfTheWholeJob) {
+    std::string after_last;
+    const std::vector<std::string> pages = pages_of(direct_run("morvin9", {}, utf8_text), after_last);
+    ASSERT_GE(pages.size(), 5u);
+    ProgramOutcome job = filter_run("morvin9", "2", "page-ranges=2,4-5", utf8_text, true);
+    EXPECT_EQ(job.status, 0) << job.console;
+    const std::string copy = pages[1] + pages[3] + pages[4] + after_last;
+    EXPECT_BYTES(eleven_inches + copy + copy, job.standard_output);
+    EXPECT_EQ(job.console.find("WARNING:"), std::string::npos) << job.console;
+
+    job = filter_run("morvin9", "1", "page-ranges=90-99", utf8_text, false);
+    EXPECT_EQ(job.status, 0) << job.console;
+    EXPECT_BYTES(eleven_inches + after_last, job.standard_output);
+    EXPECT_TRUE(has_line(job.console, "WARNING: page-ranges=90-99 chooses none of the " +
+                                          std::to_string(pages.size()) + " pages of the job: nothing was printed"))
+        << job.console;
+
+    job = filter_run("morvin9", "1", "page-ranges=3-1", utf8_text, false);
+    EXPECT_NE(job.status, 0);
+    EXPECT_TRUE(has_line(job.console, "ERROR: page-ranges=3-1 names no pages: ranges such as 1-3,5 or 7-"))
+        << job.console;
+    EXPECT_TRUE(job.standard_output.empty());
+}
+
+// Several warnings: each as it comes, then one line with all of them, which
+// stays the job's state message.
+TEST(FilterAsCupsRunsIt, SeveralWarningsEndInOneLineWithAll) {
+    ProgramOutcome job = filter_run("hzout", "1", "landscape media=A4 LineLength=80",
+                                    "\xE4\xBD\xA0\xF0\x9F\x98\x80\n", false);
+    EXPECT_EQ(job.status, 0) << job.console;
+    const std::string all = "WARNING: LineLength=80 does not fit on the paper A4: 51 characters are printed; "
+                            "landscape=true cannot be honoured and is ignored; "
+                            "hzout: 1 character had no glyph and was printed as a hollow box, on line 1";
+    EXPECT_TRUE(has_line(job.console, all)) << job.console;
+    EXPECT_EQ(job.console.substr(job.console.rfind("WARNING:")), all + "\n") << job.console;
 }
 
 TEST(FilterAsCupsRunsIt, FaultsFailTheJobWithAnErrorLine) {
@@ -291,6 +442,139 @@ TEST(FilterAsCupsRunsIt, FaultsFailTheJobWithAnErrorLine) {
         EXPECT_TRUE(has_line(c.job.console, c.error)) << c.job.console;
         EXPECT_TRUE(c.job.standard_output.empty());
     }
+}
+
+/// The names in a folder.
+std::vector<std::string> folder_names(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+/*
+ * With copies, text from standard input is kept in a file for the copies
+ * after the first: it is the user's text, so only the filter may read it,
+ * and it goes when CUPS cancels the job (SIGTERM) as at any other end.
+ */
+TEST(FilterAsCupsRunsIt, TheKeptCopyOfTheTextIsPrivateAndGoesWhenTheJobIsCancelled) {
+    TempDir work;
+    ASSERT_EQ(::mkdir(work.file("tmp").c_str(), 0755), 0);
+    ScopedEnvironment environment;
+    environment.set("PPD", ppd_dir + "/morvin24.ppd");
+    environment.set("TMPDIR", work.file("tmp"));
+    const ProgramLaunch launch(MORVINTEXT_FILTER, work.path(), {"7", "someone", "letter", "2", ""}, std::nullopt);
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(input[0], STDIN_FILENO);
+        ::close(input[1]);
+        const int null_output = ::open("/dev/null", O_WRONLY);
+        ::dup2(null_output, STDOUT_FILENO);
+        launch.exec();
+    }
+    ::close(input[0]);
+    // The text, but not its end: the filter keeps reading.
+    ASSERT_EQ(::write(input[1], utf8_text.data(), 4096), 4096);
+    std::string kept;
+    struct stat st {};
+    for (int i = 0; i < 3000 && kept.empty(); ++i) {
+        for (const std::string& name : folder_names(work.file("tmp")))
+            if (::stat(work.file("tmp/" + name).c_str(), &st) == 0) kept = name;
+        if (kept.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ::close(input[1]);
+    ASSERT_EQ(kept.rfind("morvintext-", 0), 0u) << kept;
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(folder_names(work.file("tmp")).empty()) << folder_names(work.file("tmp")).front();
+}
+
+/*
+ * CUPS cancels a job with SIGTERM, here while the printer (the backend)
+ * takes no more: what went out is completed (the bit image in flight, the
+ * line, the page), the printer reset, and the filter ends by the signal,
+ * which CUPS does not count as a failure.
+ */
+TEST(FilterAsCupsRunsIt, ACancelledJobLeavesThePrinterReady) {
+    const std::string text = utf8_text + utf8_text;
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.name);
+        TempDir work;
+        write_bytes(work.file("letter.txt"), text);
+        ScopedEnvironment environment;
+        environment.set("PPD", ppd_dir + "/" + p.name + ".ppd");
+        const std::string whole = filter_run(p.name, "1", "", text, false).standard_output;
+        ASSERT_GT(whole.size(), 300000u);
+        const ProgramLaunch launch(MORVINTEXT_FILTER, work.path(), {"7", "someone", "letter", "1", "", "letter.txt"},
+                                   std::nullopt);
+        int output[2];
+        ASSERT_EQ(::pipe(output), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(output[1], STDOUT_FILENO);
+            launch.exec();
+        }
+        ::close(output[1]);
+        std::string received(200000, '\0');
+        std::size_t got = 0;
+        while (got < received.size()) {
+            const ssize_t n = ::read(output[0], received.data() + got, received.size() - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::kill(pid, SIGTERM);
+        char block[65536];
+        for (ssize_t n; (n = ::read(output[0], block, sizeof block)) > 0;) received.append(block, static_cast<std::size_t>(n));
+        ::close(output[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        ASSERT_LT(received.size(), whole.size());
+        EXPECT_NE(testing_support::completed_start(whole, received), std::string::npos) << received.size();
+    }
+}
+
+// The backend gone (the device unreachable): the filter ends by SIGPIPE,
+// which CUPS does not count against the job, so the backend's status and the
+// queue's error policy decide, and retry.
+TEST(FilterAsCupsRunsIt, ABackendThatWentAwayLeavesTheJobToIt) {
+    TempDir work;
+    write_bytes(work.file("letter.txt"), utf8_text);
+    ScopedEnvironment environment;
+    environment.set("PPD", ppd_dir + "/hzout.ppd");
+    const ProgramLaunch launch(MORVINTEXT_FILTER, work.path(), {"7", "someone", "letter", "1", "", "letter.txt"},
+                               std::nullopt);
+    int output[2], errors[2];
+    ASSERT_EQ(::pipe(output), 0);
+    ASSERT_EQ(::pipe(errors), 0);
+    ::close(output[0]);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(output[1], STDOUT_FILENO);
+        ::dup2(errors[1], STDERR_FILENO);
+        ::signal(SIGPIPE, SIG_IGN);  // as a filter may be started; it must still end by SIGPIPE
+        launch.exec();
+    }
+    ::close(output[1]);
+    ::close(errors[1]);
+    std::string log;
+    char block[4096];
+    for (ssize_t n; (n = ::read(errors[0], block, sizeof block)) > 0;) log.append(block, static_cast<std::size_t>(n));
+    ::close(errors[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+    EXPECT_EQ(log.find("ERROR:"), std::string::npos) << log;
+    EXPECT_TRUE(has_line(log, "DEBUG: hzout: cannot print to standard output: Broken pipe")) << log;
 }
 
 TEST(FilterAsCupsRunsIt, AMissingTextIsTheProgramsOwnFailure) {

@@ -164,3 +164,70 @@ TEST(Charset, TheDocumentTypeSaysMoreThanTheJobDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JobStart, AResetThenTheFormLengthInLinesOfASixthOfAnInch) {
+    struct Case {
+        double points;
+        std::string bytes;
+    } cases[] = {
+        {792, std::string("\x1b@\x1b" "C", 4) + "\x42"},          // 11 in: 66 lines
+        {263.6, std::string("\x1b@\x1b" "C", 4) + "\x16"},        // 93 mm, a third of 279 mm: 22
+        {396.85, std::string("\x1b@\x1b" "C", 4) + "\x21"},       // 140 mm: 33
+        {842, std::string("\x1b@\x1b" "C", 4) + "\x46"},          // A4: 70
+        {1008, std::string("\x1b@\x1b" "C", 4) + "\x54"},         // Legal, 14 in: 84
+        {1524, std::string("\x1b@\x1b" "C", 4) + "\x7F"},         // 21.2 in: 127 lines
+        {1536, std::string("\x1b@\x1b" "C\0\x15", 6)},           // 21.3 in: 21 inches
+        {1584, std::string("\x1b@\x1b" "C\0\x16", 6)},           // 22 in
+        {3000, std::string("\x1b@\x1b" "C\0\x16", 6)},           // longer: still 22 in
+        {3, std::string("\x1b@\x1b" "C\x01", 5)},                 // at least one line
+        {0, "\x1b@"},                                              // no page size
+    };
+    for (const Case& c : cases) EXPECT_EQ(morvintext::job_start(c.points), c.bytes) << c.points;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UnhonouredOptions, WhatThePrinterDoesNotDoIsNamed) {
+    const morvintext::JobOptions options = {
+        {"job-uuid", "urn:uuid:1"}, {"number-up", "1"},      {"number-up", "4"},         {"sides", "one-sided"},
+        {"sides", "two-sided-short-edge"}, {"landscape", "true"}, {"landscape", "false"}, {"page-set", "odd"},
+        {"cpi", "12"},              {"PaperWidth", "90"},    {"orientation-requested", "3"}, {"outputorder", "reverse"},
+    };
+    EXPECT_EQ(morvintext::unhonoured_options(options),
+              (std::vector<std::string>{"number-up=4 cannot be honoured and is ignored",
+                                        "sides=two-sided-short-edge cannot be honoured and is ignored",
+                                        "landscape=true cannot be honoured and is ignored",
+                                        "page-set=odd cannot be honoured and is ignored",
+                                        "cpi=12 cannot be honoured and is ignored",
+                                        "outputorder=reverse cannot be honoured and is ignored"}));
+}
+
+// The paper's width bounds the width printed; a job that asked for more is
+// told.
+TEST(ProgramArguments, ThePaperWidthLimitsThePrintedWidth) {
+    JobRequest request{"morvin24", with(morvin24_defaults, {{"PaperWidth", "120"}}), a4, "utf-8"};
+    request.paper_width_points = 420;  // A5: 5.83 inches
+    request.paper_name = "A5";
+    std::vector<std::string> args, warnings;
+    std::string error;
+    ASSERT_TRUE(morvintext::program_arguments(request, "letter.txt", args, error, &warnings)) << error;
+    EXPECT_EQ(args[1], "/w=58");
+    EXPECT_TRUE(warnings.empty());  // the queue's default, not the job's choice
+    request.job_options = {{"PaperWidth", "120"}};
+    ASSERT_TRUE(morvintext::program_arguments(request, "letter.txt", args, error, &warnings)) << error;
+    EXPECT_EQ(warnings, (std::vector<std::string>{"PaperWidth=120 does not fit on the paper A5: 58 columns are printed"}));
+
+    // hzout: characters of 0.15 inch after the left margin.
+    JobRequest narrow{"hzout", with(hzout_defaults, {{"LeftMargin", "20"}}), a4, "utf-8"};
+    narrow.paper_width_points = 216;  // 3 inches: 20 characters
+    narrow.paper_name = "Custom.76x297mm";
+    EXPECT_EQ(refusal(narrow), "the paper Custom.76x297mm is too narrow for a left margin of 20 characters");
+    narrow.choices["LeftMargin"] = "4";
+    EXPECT_EQ(arguments(narrow), (Args{"hzout", "/lf=4", "/ll=16", "/ln=29", "/enc=auto", "letter.txt"}));
+}
+
+}  // namespace

@@ -20,7 +20,7 @@ constexpr int cell = 18;
 
 std::string band(const std::unique_ptr<std::uint8_t[]>& b) { return {reinterpret_cast<const char*>(b.get()), cell}; }
 
-TEST(HzoutCrossCheck, SameDotsAsMorvin9FromTheZiku16MadeFromZiku) {
+TEST(CrossCheck, SameDotsAsMorvin9FromTheZiku16MadeFromZiku) {
     testing_support::FakePlatform platform;
     platform.write_file("ziku", testing_support::synthetic_ziku());
     std::string made_in;
@@ -34,23 +34,23 @@ TEST(HzoutCrossCheck, SameDotsAsMorvin9FromTheZiku16MadeFromZiku) {
     hz.lower_band = platform.allocate(cell);
 
     morvin9::Job m9(platform);
-    ASSERT_EQ(common::load_whole_file(platform, "ziku16", common::ziku_file_bytes, m9.state.font),
+    ASSERT_EQ(common::load_whole_file(platform, "ziku16", common::ziku_file_bytes, m9.font),
               common::LoadResult::loaded);
-    m9.state.band_size = cell;
-    m9.state.upper_band = platform.allocate(cell);
-    m9.state.lower_band = platform.allocate(cell);
+    m9.band_size = cell;
+    m9.upper_band = platform.allocate(cell);
+    m9.lower_band = platform.allocate(cell);
 
     auto draw_both = [&](int code, int second) {
         std::fill_n(hz.upper_band.get(), cell, 0);
         std::fill_n(hz.lower_band.get(), cell, 0);
-        std::fill_n(m9.state.upper_band.get(), cell, 0);
-        std::fill_n(m9.state.lower_band.get(), cell, 0);
+        std::fill_n(m9.upper_band.get(), cell, 0);
+        std::fill_n(m9.lower_band.get(), cell, 0);
         hz.dot_column = 0;
-        m9.state.dot_column = 0;
+        m9.dot_column = 0;
         hzout::draw_character(hz, code, second);
         morvin9::draw_character(m9, code, second);
-        EXPECT_EQ(hz.dot_column, m9.state.dot_column);
-        return band(hz.upper_band) == band(m9.state.upper_band) && band(hz.lower_band) == band(m9.state.lower_band);
+        EXPECT_EQ(hz.dot_column, m9.dot_column);
+        return band(hz.upper_band) == band(m9.upper_band) && band(hz.lower_band) == band(m9.lower_band);
     };
 
     int differing = 0;

@@ -15,9 +15,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using hzout_testing::Bands;
-using hzout_testing::Expected;
-using hzout_testing::Layout;
+using hzout_test::Bands;
+using hzout_test::Expected;
+using hzout_test::Layout;
 using testing_support::ProgramOutcome;
 using testing_support::read_bytes;
 using testing_support::run_program;

@@ -17,7 +17,7 @@ namespace {
 
 using namespace std::string_literals;
 
-using hzout_testing::Bands;
+using hzout_test::Bands;
 using testing_support::bytes;
 
 /// A job with cleared bands of the default width (883) and a font in memory.
@@ -50,7 +50,7 @@ std::string record_with(std::initializer_list<std::pair<int, int>> set_bytes) {
 }
 
 // The row and column bits of a ziku record land on the right dot.
-TEST(HzoutDraw, ZikuRecordRowsBecomeColumns) {
+TEST(GlyphRender, ZikuRecordRowsBecomeColumns) {
     struct Case {
         const char* name;
         std::string record;
@@ -73,7 +73,7 @@ TEST(HzoutDraw, ZikuRecordRowsBecomeColumns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DrawJob d(hzout_testing::font_with_record(658, c.record));
+        DrawJob d(hzout_test::font_with_record(658, c.record));
         hzout::draw_character(*d.job, 0xB0, 0xA1);
         EXPECT_EQ(d.job->dot_column, 90);
         EXPECT_BYTES(std::string(72, '\0') + c.upper + std::string(883 - 90, '\0'), d.upper());
@@ -82,7 +82,7 @@ TEST(HzoutDraw, ZikuRecordRowsBecomeColumns) {
 }
 
 // Each pair finds its own record: first and last of each stored block.
-TEST(HzoutDraw, PairsFindTheirRecords) {
+TEST(GlyphRender, PairsFindTheirRecords) {
     const std::pair<int, int> pairs[] = {{0xA1, 0xA1}, {0xA2, 0xA1}, {0xA7, 0xFE}, {0xB0, 0xA1},
                                          {0xD7, 0xF9}, {0xD8, 0xA1}, {0xF7, 0xFE}};
     for (auto [lead, trail] : pairs) {
@@ -98,8 +98,8 @@ TEST(HzoutDraw, PairsFindTheirRecords) {
 }
 
 // Drawing ORs into the bands; it never clears what is there.
-TEST(HzoutDraw, GlyphsAddToWhatIsDrawn) {
-    DrawJob d(hzout_testing::font_with_record(0, record_with({{0, 0x80}})));
+TEST(GlyphRender, GlyphsAddToWhatIsDrawn) {
+    DrawJob d(hzout_test::font_with_record(0, record_with({{0, 0x80}})));
     hzout::draw_character(*d.job, 'A', hzout::single_byte);
     d.job->dot_column = 72;
     hzout::draw_character(*d.job, 0xA1, 0xA1);
@@ -111,7 +111,7 @@ TEST(HzoutDraw, GlyphsAddToWhatIsDrawn) {
 }
 
 // The letter A, drawn on cleared bands, column by column.
-TEST(HzoutDraw, LetterAColumns) {
+TEST(GlyphRender, LetterAColumns) {
     DrawJob d;
     d.job->dot_column = 100;
     hzout::draw_character(*d.job, 'A', hzout::single_byte);
@@ -124,7 +124,7 @@ TEST(HzoutDraw, LetterAColumns) {
 
 // Every ASCII glyph sits one row below the top of the line: rows 0-6 in
 // the upper band from 0x40 down, rows 7-13 in the lower band from 0x80.
-TEST(HzoutDraw, AsciiGlyphsOneRowDown) {
+TEST(GlyphRender, AsciiGlyphsOneRowDown) {
     for (int code = 0x21; code <= 0x7E; ++code) {
         SCOPED_TRACE(code);
         DrawJob d;
@@ -144,7 +144,7 @@ TEST(HzoutDraw, AsciiGlyphsOneRowDown) {
 
 // Codes without a glyph take the cell of their kind and draw nothing, even
 // from a font whose every byte is set (a record read in error would show).
-TEST(HzoutDraw, CodesWithoutAGlyph) {
+TEST(GlyphRender, CodesWithoutAGlyph) {
     struct Case {
         int code;
         int second;
@@ -166,7 +166,7 @@ TEST(HzoutDraw, CodesWithoutAGlyph) {
         DrawJob d(full_font);
         hzout::draw_character(*d.job, c.code, c.second);
         EXPECT_EQ(d.job->dot_column, 72 + c.advance);
-        hzout_testing::Bands expected(883);
+        hzout_test::Bands expected(883);
         if (c.advance == 18) expected.cell(72, testing_support::substitute_columns16());
         EXPECT_EQ(d.upper(), expected.upper);
         EXPECT_EQ(d.lower(), expected.lower);
@@ -174,7 +174,7 @@ TEST(HzoutDraw, CodesWithoutAGlyph) {
 }
 
 // Tab stops every 72 dots from the buffers' left edge, at least 10 dots on.
-TEST(HzoutDraw, TabsGoToTheNextStop) {
+TEST(GlyphRender, TabsGoToTheNextStop) {
     const std::pair<int, int> cases[] = {{0, 72},    {62, 72},   {63, 144},  {72, 144},  {126, 144},
                                          {134, 144}, {135, 216}, {864, 936}, {873, 936}};
     for (auto [from, to] : cases) {
@@ -188,7 +188,7 @@ TEST(HzoutDraw, TabsGoToTheNextStop) {
 }
 
 // Near the right edge only the columns inside the bands are drawn.
-TEST(HzoutDraw, GlyphsAreCutAtTheBandsEdge) {
+TEST(GlyphRender, GlyphsAreCutAtTheBandsEdge) {
     DrawJob d(std::string(237632, '\xFF'), 40);
     d.job->dot_column = 35;
     hzout::draw_character(*d.job, 0xB0, 0xA1);

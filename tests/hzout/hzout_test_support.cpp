@@ -5,7 +5,7 @@
 #include "job.h"
 #include "synthetic_fonts.h"
 
-namespace hzout_testing {
+namespace hzout_test {
 
 using testing_support::bytes;
 
@@ -101,4 +101,4 @@ std::string font_with_record(int record, const std::string& bytes) {
     return font;
 }
 
-}  // namespace hzout_testing
+}  // namespace hzout_test

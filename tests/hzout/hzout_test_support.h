@@ -8,7 +8,7 @@
 
 #include "fake_platform.h"
 
-namespace hzout_testing {
+namespace hzout_test {
 
 /// The layout a job runs with, as far as the expected stream depends on it.
 struct Layout {
@@ -80,4 +80,4 @@ struct HzoutMachine {
 /// The synthetic ziku with record `record` replaced.
 std::string font_with_record(int record, const std::string& bytes);
 
-}  // namespace hzout_testing
+}  // namespace hzout_test

@@ -6,11 +6,12 @@
 #include "build_config.h"
 #include "hzout_test_support.h"
 #include "job.h"
+#include "standard_options.h"
 #include "synthetic_fonts.h"
 
 namespace {
 
-using hzout_testing::HzoutMachine;
+using hzout_test::HzoutMachine;
 
 const std::string option_help =
     "The options are:\n"
@@ -28,7 +29,7 @@ struct StartFailure {
 };
 
 // Every start-up failure: one message, status 255, nothing to the printer.
-TEST(HzoutStart, EveryFailurePrintsItsMessageAndSendsNothing) {
+TEST(JobSetup, EveryFailurePrintsItsMessageAndSendsNothing) {
     const StartFailure cases[] = {
         {"no file name", {}, "usage: hzout [options] <filename>\n" + option_help},
         {"unknown option", {"/x", "text.txt"}, "option /x does not exist"},
@@ -47,8 +48,10 @@ TEST(HzoutStart, EveryFailurePrintsItsMessageAndSendsNothing) {
         {"band buffers beyond 16 bits", {"/lf=1800", "/ll=21", "text.txt"}, "",
          "left margin and line length together must not exceed 1820 characters\n"},
         {"margin far beyond 16 bits", {"/lf=99999999999999", "text.txt"}, "",
+         "/lf=99999999999999: out of range (-2147483648 to 2147483647), so 2147483647 is used\n"
          "left margin and line length together must not exceed 1820 characters\n"},
         {"margin far below 16 bits", {"/lf=-99999999999999", "text.txt"}, "",
+         "/lf=-99999999999999: out of range (-2147483648 to 2147483647), so -2147483648 is used\n"
          "left margin (/lf=n) must not be negative\n"},
         {"an unknown option before a bad bound", {"/x", "/lf=-1", "text.txt"}, "option /x does not exist"},
     };
@@ -67,7 +70,7 @@ TEST(HzoutStart, EveryFailurePrintsItsMessageAndSendsNothing) {
     }
 }
 
-TEST(HzoutStart, FontFailuresPrintTheirMessageAndSendNothing) {
+TEST(JobSetup, FontFailuresPrintTheirMessageAndSendNothing) {
     struct Case {
         const char* name;
         std::string font;  // empty: no ziku at all
@@ -98,7 +101,7 @@ TEST(HzoutStart, FontFailuresPrintTheirMessageAndSendNothing) {
     }
 }
 
-TEST(HzoutStart, EmptyZikuFileIsRefusedAsDamaged) {
+TEST(JobSetup, EmptyZikuFileIsRefusedAsDamaged) {
     HzoutMachine m;
     m.set_font("");
     EXPECT_EQ(m.run({}, "A\n"), 255);
@@ -109,7 +112,7 @@ TEST(HzoutStart, EmptyZikuFileIsRefusedAsDamaged) {
 }
 
 // A ziku longer than any font (here 4 GB, sparse) is refused unread.
-TEST(HzoutStart, HugeZikuIsRefusedAsDamaged) {
+TEST(JobSetup, HugeZikuIsRefusedAsDamaged) {
     HzoutMachine m;
     std::filesystem::resize_file(m.platform.resolve("ziku"), std::uintmax_t{1} << 32);
     m.platform.memory_limit = 1 << 20;
@@ -120,7 +123,7 @@ TEST(HzoutStart, HugeZikuIsRefusedAsDamaged) {
     EXPECT_EQ(m.platform.printer, "");
 }
 
-TEST(HzoutStart, LongerZikuIsTakenAndSuccessIsSilent) {
+TEST(JobSetup, LongerZikuIsTakenAndSuccessIsSilent) {
     HzoutMachine m;
     m.set_font(testing_support::synthetic_ziku() + std::string(100, '\x55'));
     EXPECT_EQ(m.run({}, ""), 0);
@@ -129,7 +132,7 @@ TEST(HzoutStart, LongerZikuIsTakenAndSuccessIsSilent) {
 }
 
 // Bounds that are just inside are taken.
-TEST(HzoutStart, SettingsAtTheirBoundsAreTaken) {
+TEST(JobSetup, SettingsAtTheirBoundsAreTaken) {
     const std::vector<std::vector<std::string>> cases = {
         {"/lf=0"}, {"/ll=1", "/np"}, {"/ll=2"}, {"/ln=1"}, {"/ln=32767"}, {"/lf=1776", "/ll=44"},
         {"/lf=-1", "/lf=3"},  // a later option overrides an earlier bad one
@@ -144,7 +147,7 @@ TEST(HzoutStart, SettingsAtTheirBoundsAreTaken) {
 
 // ziku is looked for in the program's own directory, then in the installed
 // data directory beside it (../share/morvin/), and nowhere else.
-TEST(HzoutStart, ZikuIsLookedForNextToTheProgramThenInTheDataDirectory) {
+TEST(JobSetup, ZikuIsLookedForNextToTheProgramThenInTheDataDirectory) {
     struct Case {
         std::string program;
         std::vector<std::string> font_paths;
@@ -169,7 +172,7 @@ TEST(HzoutStart, ZikuIsLookedForNextToTheProgramThenInTheDataDirectory) {
 }
 
 // An installed hzout: P/bin/hzout with ziku and ziku.ext in P/share/morvin/.
-TEST(HzoutStart, InstalledFontsComeFromTheDataDirectory) {
+TEST(JobSetup, InstalledFontsComeFromTheDataDirectory) {
     testing_support::TempDir prefix;
     const std::string bin = prefix.path() + "/bin/", data = prefix.path() + "/share/morvin/";
     std::filesystem::create_directories(bin);
@@ -186,7 +189,7 @@ TEST(HzoutStart, InstalledFontsComeFromTheDataDirectory) {
                                                                 bin + "ziku.ext", data + "ziku.ext"}));
 }
 
-TEST(HzoutStart, ZikuInTheCurrentDirectoryIsNotFoundFromElsewhere) {
+TEST(JobSetup, ZikuInTheCurrentDirectoryIsNotFoundFromElsewhere) {
     HzoutMachine m;  // ziku in the current directory
     m.platform.program = "/opt/elsewhere/hzout";
     EXPECT_EQ(m.run({}, "A"), 255);
@@ -195,7 +198,7 @@ TEST(HzoutStart, ZikuInTheCurrentDirectoryIsNotFoundFromElsewhere) {
 
 // --help, -h and --version, anywhere among the arguments: status 0, their
 // text on the console, nothing opened or printed.
-TEST(HzoutStart, HelpAndVersionEndWithZero) {
+TEST(JobSetup, HelpAndVersionEndWithZero) {
     const std::string help = "usage: hzout [options] <filename>\n" + option_help + common::more_help_text("hzout");
     const std::string version = std::string("hzout ") + common::version + "\n";
     const StartFailure cases[] = {
@@ -231,7 +234,7 @@ hzout::Settings settings(int lf, int ll, int ln, bool numbers = true, int ibm = 
     return s;
 }
 
-TEST(HzoutOptions, EachOptionSetsItsSetting) {
+TEST(JobSetup, EachOptionSetsItsSetting) {
     const OptionCase cases[] = {
         {{}, settings(4, 45, 27)},
         {{"/LF=8"}, settings(8, 45, 27)},
@@ -254,13 +257,42 @@ TEST(HzoutOptions, EachOptionSetsItsSetting) {
         std::vector<std::string> args{"hzout"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.push_back("text.txt");
-        hzout::Settings s;
-        EXPECT_EQ(hzout::read_options(args, s), "");
+        testing_support::FakePlatform p;
+        hzout::Job job(p);
+        EXPECT_TRUE(hzout::read_options(job, args));
+        EXPECT_EQ(p.console_text, "");
+        const hzout::Settings& s = job.settings;
         EXPECT_EQ(s.left_margin, c.expected.left_margin);
         EXPECT_EQ(s.line_length, c.expected.line_length);
         EXPECT_EQ(s.page_length, c.expected.page_length);
         EXPECT_EQ(s.page_numbering, c.expected.page_numbering);
         EXPECT_EQ(s.ibm_mode_commands, c.expected.ibm_mode_commands);
+    }
+}
+
+// A value that is not taken as written gets one line on standard error,
+// naming the option and the value used; the setting behaves as it always
+// did.
+TEST(JobSetup, ValuesNotTakenAsWrittenAreSaid) {
+    const struct {
+        std::vector<std::string> options;
+        std::string reports;
+    } cases[] = {
+        {{"/lf=2", "/ll=30", "/ln=40"}, ""},
+        {{"/lf=abc"}, "/lf=abc: not a number, so 0 is used\n"},
+        {{"/ll=30abc"}, "/ll=30abc: not a number, so 30 is used\n"},
+        {{"/lf=", "/ln=x"}, "/lf=: no number, so 4 is used\n/ln=x: not a number, so 0 is used\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        testing_support::FakePlatform p;
+        hzout::Job job(p);
+        std::vector<std::string> args{"hzout"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("text.txt");
+        EXPECT_TRUE(hzout::read_options(job, args));
+        EXPECT_EQ(p.console_text, "");
+        EXPECT_EQ(p.reports, c.reports);
     }
 }
 

@@ -12,21 +12,20 @@ namespace {
 struct ReadJob {
     ReadJob(const std::string& text, std::vector<std::string> options = {}) {
         machine.platform.write_file("text.txt", text);
-        job = std::make_unique<hzout::Job>(machine.platform);
         options.insert(options.begin(), "hzout");
         options.push_back("text.txt");
-        status = hzout::set_up_job(*job, options);
+        job = common::start_job(hzout::frame, machine.platform, options, status);
     }
     /// Reads one line; returns its result and dot_column, then resets the
     /// column as send_line does.
     std::pair<int, int> read() {
-        int result = hzout::read_line(*job);
+        int result = static_cast<int>(hzout::read_line(*job));
         int column = job->dot_column;
         job->dot_column = job->settings.left_margin * 18;
         return {result, column};
     }
 
-    hzout_testing::HzoutMachine machine;
+    hzout_test::HzoutMachine machine;
     std::unique_ptr<hzout::Job> job;
     int status = -1;
 };
@@ -43,10 +42,10 @@ std::string repeat(const std::string& s, int n) {
     return out;
 }
 
-constexpr int drawn = hzout::line_drawn;
-constexpr int marker = hzout::page_break_read;
+constexpr int drawn = static_cast<int>(common::LineRead::line_ended);
+constexpr int marker = static_cast<int>(common::LineRead::page_break);
 
-TEST(HzoutReadLine, WhereLinesEnd) {
+TEST(LineReader, WhereLinesEnd) {
     const LineCase cases[] = {
         // line end and end of text
         {"empty text", "", {{drawn, 72}}},
@@ -59,10 +58,10 @@ TEST(HzoutReadLine, WhereLinesEnd) {
         {"pair", "\xB0\xA1" "A", {{drawn, 99}}},
         {"lead byte takes a line end", "\xB0\nA", {{drawn, 99}}},
         {"lead byte at the end", "A\xB0", {{drawn, 99}}},
-        // dropped bytes
-        {"dropped pair", "A\x81xB", {{drawn, 90}}},
-        {"dropped pair takes a line end", "A\xA0\nB", {{drawn, 90}}},
-        {"dropped byte at the end", "A\x90", {{drawn, 81}}},
+        // lead bytes only GBK has: one cell each, a line end after one stays
+        {"GBK-only pair", "A\x81xB", {{drawn, 108}}},
+        {"GBK-only lead byte before a line end", "A\xA0\nB", {{drawn, 99}, {drawn, 81}}},
+        {"GBK-only lead byte at the end", "A\x90", {{drawn, 99}}},
         {"0x80 is a single byte", "\x80\n", {{drawn, 81}, {drawn, 72}}},
         // full lines: the test is whether a whole GB2312 cell still fits
         {"89 single bytes, then line end", repeat("x", 89) + "\n", {{drawn, 873}, {drawn, 72}, {drawn, 72}}},
@@ -90,7 +89,7 @@ TEST(HzoutReadLine, WhereLinesEnd) {
 }
 
 // A page-break marker leaves the bands as they were.
-TEST(HzoutReadLine, MarkerLeavesTheBandsAlone) {
+TEST(LineReader, MarkerLeavesTheBandsAlone) {
     ReadJob r("A\n\xA2\xA1..");
     ASSERT_EQ(r.status, 0);
     r.read();

@@ -10,10 +10,10 @@
 
 namespace {
 
-using hzout_testing::Bands;
-using hzout_testing::Expected;
-using hzout_testing::HzoutMachine;
-using hzout_testing::Layout;
+using hzout_test::Bands;
+using hzout_test::Expected;
+using hzout_test::HzoutMachine;
+using hzout_test::Layout;
 using testing_support::bytes;
 using testing_support::synthetic_record16;
 
@@ -47,7 +47,7 @@ std::string paged(const Layout& l, const std::vector<std::string>& lines) {
 
 // The smallest job: ESC A 8, the two bands with the margin columns, each
 // followed by CR LF, the extra CR LF, the form feed and ESC A 12.
-TEST(HzoutJob, ShortJobStream) {
+TEST(PageLoop, ShortJobStream) {
     HzoutMachine m;
     ASSERT_EQ(m.run({"/np"}, "\xB0\xA1" "A"), 0);
     Layout l;
@@ -91,7 +91,7 @@ std::vector<std::string> lines_of(const std::string& line, int n, std::vector<st
     return v;
 }
 
-TEST(HzoutJob, PagesFeetAndNumbers) {
+TEST(PageLoop, PagesFeetAndNumbers) {
     const JobCase cases[] = {
         // page length and feet
         {"empty text: one blank line, numbered", {}, "", layout(), {""}},
@@ -120,7 +120,6 @@ TEST(HzoutJob, PagesFeetAndNumbers) {
         {"control bytes are blank cells", {}, "A\rB\x0C" "C\x7F" "D\x80", layout(), {"A\rB\x0C" "C\x7F" "D\x80"}},
         {"CR LF is one line end", {}, "A\r\nB", layout(), {"A", "B"}},
         {"0x1A ends the text", {}, "A\nB\x1A" "C\nD", layout(), {"A", "B"}},
-        {"dropped pairs take no room", {}, "A\x81\nB\xA0xC\n\x90", layout(), {"ABC", ""}},
     };
     for (const JobCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,9 +129,26 @@ TEST(HzoutJob, PagesFeetAndNumbers) {
     }
 }
 
+// The end-of-text byte 0x1A belongs to GB2312 text, from DOS: it ends such
+// a text, with one line on what it left unprinted, and is a control byte
+// (a blank cell) in UTF-8 text, which goes on after it.
+TEST(PageLoop, EndOfTextByteEndsGb2312TextOnly) {
+    HzoutMachine gb2312;
+    ASSERT_EQ(gb2312.run({}, "A\nB\x1A" "C\nD"), 0);
+    EXPECT_BYTES(paged(layout(), {"A", "B"}), gb2312.platform.printer);
+    EXPECT_EQ(gb2312.platform.reports,
+              "the end-of-text byte 0x1A on line 2 ends the GB2312 text: the 3 bytes after it were not printed\n");
+
+    HzoutMachine utf8, same;
+    ASSERT_EQ(utf8.run({}, "A\nB\x1A" "C\n\xE4\xB8\xAD"), 0);
+    ASSERT_EQ(same.run({}, "A\nB C\n\xD6\xD0"), 0);
+    EXPECT_BYTES(same.platform.printer, utf8.platform.printer);
+    EXPECT_EQ(utf8.platform.reports, "");
+}
+
 // A full numbered page, spelled out: 27 lines of three band feeds each,
 // then the foot feeds at 24/72 (none missing), one more, the number.
-TEST(HzoutJob, FullPageSpelledOut) {
+TEST(PageLoop, FullPageSpelledOut) {
     HzoutMachine m;
     ASSERT_EQ(m.run({}, repeat("\n", 26)), 0);
     std::string blank_band = bytes({0x1B, 0x4C, 72, 0}) + std::string(72, '\0') + bytes({0x0D, 0x0A});
@@ -144,8 +160,9 @@ TEST(HzoutJob, FullPageSpelledOut) {
 }
 
 // The marker 0xA2 0xA1 at the start of a printed line ends the page, which
-// is filled up and numbered as a full one; two bytes after it are dropped.
-TEST(HzoutJob, PageBreakMarker) {
+// is filled up and numbered as a full one; up to two characters after it
+// are dropped, up to and including the line end.
+TEST(PageLoop, PageBreakMarker) {
     struct Case {
         const char* name;
         std::string text;
@@ -153,7 +170,9 @@ TEST(HzoutJob, PageBreakMarker) {
     };
     const Case cases[] = {
         {"at the start of a line", "A\n\xA2\xA1xyB\nC", {{"A"}, {"B", "C"}}},
-        {"at the start of the text, CR LF one of the two dropped", "\xA2\xA1\r\nBC", {{}, {"C"}}},
+        {"at the start of the text, CR LF dropped as the line end", "\xA2\xA1\r\nBC", {{}, {"BC"}}},
+        {"LF dropped as the line end", "\xA2\xA1\nBC", {{}, {"BC"}}},
+        {"one character and the line end dropped", "A\n\xA2\xA1x\r\nBC", {{"A"}, {"BC"}}},
         {"at the very end of the text", "A\n\xA2\xA1", {{"A"}, {""}}},
         {"two in a row", "\xA2\xA1..\xA2\xA1..", {{}, {}, {""}}},
         {"at the start of a continued line", repeat("x", 89) + "\xA2\xA1..B", {{repeat("x", 89)}, {"B"}}},
@@ -179,9 +198,30 @@ TEST(HzoutJob, PageBreakMarker) {
     }
 }
 
+// The marker on a line of its own never takes a character of the next
+// line, whatever the line end and the encoding: the next page begins with
+// the whole of that line, as after a marker followed by two dots.
+TEST(PageLoop, PageBreakMarkerLeavesTheNextLineWhole) {
+    const std::string next_page = "\xA2\xA1..\xD6\xD0" "A\n\xB0\xA1";
+    const std::string texts[] = {
+        "\xA2\xA1\r\n\xD6\xD0" "A\n\xB0\xA1",
+        "\xA2\xA1\n\xD6\xD0" "A\r\n\xB0\xA1",
+        "\xE2\x85\xB0\r\n\xE4\xB8\xAD" "A\n\xE5\x95\x8A",
+    };
+    HzoutMachine expected;
+    ASSERT_EQ(expected.run({}, next_page), 0);
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        HzoutMachine m;
+        ASSERT_EQ(m.run({}, text), 0);
+        EXPECT_BYTES(expected.platform.printer, m.platform.printer);
+        EXPECT_EQ(m.platform.reports, "");
+    }
+}
+
 // Marker bytes that do not start a line are drawn as the characters they
 // are; 0xA2 followed by another byte reads as if no check had been made.
-TEST(HzoutJob, MarkerBytesElsewhereAreCharacters) {
+TEST(PageLoop, MarkerBytesElsewhereAreCharacters) {
     struct Case {
         const char* name;
         std::string text;
@@ -216,7 +256,7 @@ TEST(HzoutJob, MarkerBytesElsewhereAreCharacters) {
 
 // A page number too wide for its line is moved left to end inside the
 // bands; one wider than the bands is cut at their edge.
-TEST(HzoutJob, WidePageNumbersStayInsideTheBands) {
+TEST(PageLoop, WidePageNumbersStayInsideTheBands) {
     {
         HzoutMachine m;
         ASSERT_EQ(m.run({"/ll=2", "/ln=1"}, repeat("\n", 99)), 0);
@@ -241,7 +281,7 @@ TEST(HzoutJob, WidePageNumbersStayInsideTheBands) {
 }
 
 // Two lines to a page here; hzout reads no keys, so nothing is stopped.
-TEST(HzoutJob, ProgressShowsEachPage) {
+TEST(PageLoop, ProgressShowsEachPage) {
     HzoutMachine m;
     ASSERT_EQ(m.run({"/np", "/ln=2"}, "A\nB\nC\nD\nE"), 0);
     EXPECT_EQ(m.platform.progress_shown, (std::vector<std::string>{"page 1", "page 2", "page 3", "page 3 of 3"}));
@@ -256,7 +296,7 @@ namespace {
 // page-break marker A2A1, which GB2312 leaves unassigned, is written in
 // them as U+2170, the character GBK and GB18030 give that code, so a text
 // converted through them keeps its page breaks.
-TEST(HzoutJob, OtherEncodingsPrintAsTheGb2312Form) {
+TEST(PageLoop, OtherEncodingsPrintAsTheGb2312Form) {
     struct Case {
         const char* name;
         std::string text;
@@ -283,7 +323,29 @@ TEST(HzoutJob, OtherEncodingsPrintAsTheGb2312Form) {
     }
 }
 
-TEST(HzoutJob, WideCharactersFromZikuExt) {
+// In GB2312 text a lead byte only GBK has (0x81 to 0xA0) prints as one
+// counted substitute, with its second byte when it has one; nothing of it
+// vanishes and a line end after it stays a line end.
+TEST(PageLoop, GbkOnlyLeadBytesInGb2312TextAreSubstitutes) {
+    HzoutMachine m;
+    ASSERT_EQ(m.run({"/np", "/enc=gb2312"}, "A\x81\nB\xA0xC\n\x90"), 0);
+    Layout l = layout(27, false);
+    Expected e(l);
+    e.page_start();
+    Bands first(l.width()), second(l.width()), third(l.width());
+    first.ascii(72, 'A'), first.cell(81, testing_support::substitute_columns16());
+    second.ascii(72, 'B'), second.cell(81, testing_support::substitute_columns16()), second.ascii(99, 'C');
+    third.cell(72, testing_support::substitute_columns16());
+    e.line(first, 99);
+    e.line(second, 108);
+    e.line(third, 90);
+    e.page_end(3, 1);
+    e.job_end();
+    EXPECT_BYTES(e.bytes, m.platform.printer);
+    EXPECT_EQ(m.platform.reports, "3 characters had no glyph and were printed as hollow boxes, on lines 1, 2, 3\n");
+}
+
+TEST(PageLoop, WideCharactersFromZikuExt) {
     HzoutMachine m;
     m.platform.write_file("ziku.ext", testing_support::synthetic_extension_font(16));
     ASSERT_EQ(m.run({"/np"}, "\xE9\xAB\x94\xF0\x9F\x98\x80"), 0);

@@ -27,7 +27,6 @@ struct SendJob {
             job->upper_band[i] = static_cast<std::uint8_t>(i);
             job->lower_band[i] = static_cast<std::uint8_t>(255 - i);
         }
-        hzout::make_line_spacing_sequence(*job);
     }
     std::string upper(int n) const { return {reinterpret_cast<const char*>(job->upper_band.get()), static_cast<std::size_t>(n)}; }
     std::string lower(int n) const { return {reinterpret_cast<const char*>(job->lower_band.get()), static_cast<std::size_t>(n)}; }
@@ -42,7 +41,7 @@ struct SendJob {
 
 // Both bands go out up to dot_column, each after an ESC L header of that
 // count and followed by CR LF; dot_column goes back to the margin.
-TEST(HzoutSendLine, BandsUpToTheLastColumn) {
+TEST(PrinterOutput, BandsUpToTheLastColumn) {
     struct Case {
         const char* name;
         int left_margin;
@@ -67,7 +66,7 @@ TEST(HzoutSendLine, BandsUpToTheLastColumn) {
     }
 }
 
-TEST(HzoutSendLine, LineSpacingCarriesOneEsc2PerIbmOption) {
+TEST(PrinterOutput, LineSpacingCarriesOneEsc2PerIbmOption) {
     const int counts[] = {0, 1, 2, 8, 9, 40};
     for (int k : counts) {
         SCOPED_TRACE(k);
@@ -80,7 +79,7 @@ TEST(HzoutSendLine, LineSpacingCarriesOneEsc2PerIbmOption) {
     }
 }
 
-TEST(HzoutSendLine, SmallCommands) {
+TEST(PrinterOutput, SmallCommands) {
     SendJob s(4, 45, 1);
     hzout::send_crlf(*s.job);
     hzout::form_feed(*s.job);

@@ -46,7 +46,7 @@ cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 || {
 # The layout: exactly these files, and nothing else under bin and share/morvin.
 listing() { (cd "$tmp/prefix/$1" && ls -A | tr '\n' ' '); }
 [ "$(listing bin)" = "fontmake hzout morvin24 morvin9 prnview " ] || fail "bin holds: $(listing bin)"
-[ "$(listing share/morvin)" = "ziku ziku.ext ziku16 ziku24.1 ziku24.2 ziku24.ext " ] ||
+[ "$(listing share/morvin)" = "ziku ziku.ext ziku.half ziku16 ziku24.1 ziku24.2 ziku24.ext ziku24.half ziku24.mono " ] ||
   fail "share/morvin holds: $(listing share/morvin)"
 for page in morvin24 morvin9 hzout prnview fontmake; do
   [ -f "$tmp/prefix/share/man/man1/$page.1.gz" ] || fail "no manual page $page.1.gz"

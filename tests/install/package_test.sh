@@ -53,7 +53,8 @@ done
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | sort >"$tmp/contents"
 for file in /usr/bin/morvin24 /usr/bin/morvin9 /usr/bin/hzout /usr/bin/prnview /usr/bin/fontmake \
   /usr/share/morvin/ziku /usr/share/morvin/ziku16 /usr/share/morvin/ziku24.1 /usr/share/morvin/ziku24.2 \
-  /usr/share/morvin/ziku24.ext /usr/share/morvin/ziku.ext /usr/share/man/man1/morvin24.1.gz \
+  /usr/share/morvin/ziku24.ext /usr/share/morvin/ziku.ext /usr/share/morvin/ziku.half \
+  /usr/share/morvin/ziku24.half /usr/share/morvin/ziku24.mono /usr/share/man/man1/morvin24.1.gz \
   /usr/share/man/man1/morvin9.1.gz /usr/share/man/man1/hzout.1.gz /usr/share/man/man1/prnview.1.gz \
   /usr/share/man/man1/fontmake.1.gz; do
   grep -qx "$file" "$tmp/contents" || fail "the package lacks $file"

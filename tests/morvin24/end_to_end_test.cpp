@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "byte_compare.h"
-#include "job_model.h"
+#include "morvin24_test_support.h"
 #include "run_program.h"
 #include "synthetic_fonts.h"
 #include "temp_dir.h"
@@ -48,6 +48,7 @@ TEST(Morvin24Program, PrintsToTheFileThatPrnNames) {
                      closing(),
                  o.printer);
     EXPECT_EQ(o.console.rfind("\nMorvin 1.1, 24-pin print utility\n", 0), 0u) << o.console;
+    EXPECT_EQ(o.console.find("printed"), std::string::npos) << "PRN chose the destination: nothing said";
 }
 
 TEST(Morvin24Program, WithoutPrnPrintsToTheTextFilesPrnFile) {
@@ -57,6 +58,9 @@ TEST(Morvin24Program, WithoutPrnPrintsToTheTextFilesPrnFile) {
     ProgramOutcome o = run_program(MORVIN24_PROGRAM, work.path(), {"/np", "letter.txt"}, std::nullopt);
     EXPECT_EQ(o.status, 0) << o.console;
     EXPECT_BYTES(line(Columns().text("A")) + form_feed() + closing(), read_bytes(work.file("letter.prn")));
+    const std::string said = "morvin24: printed 1 page to letter.prn\n";
+    ASSERT_GE(o.console.size(), said.size()) << o.console;
+    EXPECT_EQ(o.console.substr(o.console.size() - said.size()), said) << "the last line says where the stream went";
 }
 
 // A check the program adds is a line of its own on standard error; the
@@ -217,12 +221,15 @@ struct HeldPrinter {
             ssize_t n = ::read(fd, block, std::min(sizeof block, until - received));
             if (n <= 0) return;
             received += static_cast<std::size_t>(n);
+            last_bytes = (last_bytes + std::string(block, static_cast<std::size_t>(n))).substr(
+                std::max<std::size_t>(last_bytes.size() + static_cast<std::size_t>(n), 2) - 2);
         }
     }
 
     std::string path;
     int fd = -1;
     std::size_t received = 0;
+    std::string last_bytes;  ///< the last two bytes taken
 };
 
 bool exited_with(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
@@ -296,7 +303,9 @@ TEST(Morvin24Program, InTheBackgroundPrintsAndLeavesTheTerminalAlone) {
     EXPECT_EQ(job.output().find("page"), std::string::npos) << "progress shown from the background";
 }
 
-// Every signal that ends the job gives the terminal back first.
+// Every signal that ends the job gives the terminal back first. SIGINT,
+// SIGTERM and SIGHUP also leave the printer ready: its stream ends with a
+// reset. (The job is held in a printer write when the signal comes.)
 TEST(Morvin24Program, SignalsThatEndTheJobRestoreTheTerminal) {
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) {
         SCOPED_TRACE(::strsignal(signal_number));
@@ -307,10 +316,18 @@ TEST(Morvin24Program, SignalsThatEndTheJobRestoreTheTerminal) {
         TerminalJob job(ProgramLaunch(MORVIN24_PROGRAM, work.path(), {"/np", "letter.txt"}, printer.path),
                         TerminalJob::Place::foreground);
         ASSERT_TRUE(job.wait_for_settings(keyboard_taken));
+        // The printer stream has begun.
+        while (printer.received == 0) {
+            printer.take(1);
+            ASSERT_EQ(job.next_change(5), -1);
+        }
         ::kill(job.pid(), signal_number);
-        const int status = job.next_change();
+        const int status = job.next_change(60000, [&] { printer.take(); });
+        printer.take();
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
         EXPECT_TRUE(is_users_setting(job.settings()));
+        const bool leaves_ready = signal_number != SIGQUIT && signal_number != SIGABRT;
+        EXPECT_EQ(printer.last_bytes == "\x1b@", leaves_ready) << printer.received << " bytes";
     }
 }
 
@@ -373,6 +390,23 @@ TEST(Morvin24Program, HugeFontIsRefused) {
               std::string::npos)
         << o.console;
     EXPECT_FALSE(o.printer_opened);
+}
+
+// A FIFO named like a font in the current directory (a shared folder such
+// as /tmp, say) neither hangs the program nor stops it: it is passed over
+// with one line, and the fonts beside the program print as they would
+// without it.
+TEST(Morvin24Program, FifoNamedLikeAFontIsPassedOver) {
+    TempDir plain, work;
+    for (const TempDir* folder : {&plain, &work}) write_bytes(folder->file("letter.txt"), "A\xD6\xD0\n\xE9\xAB\x94");
+    ASSERT_EQ(::mkfifo(work.file("ziku24.1").c_str(), 0600), 0);
+    ProgramOutcome expected = run_program(MORVIN24_PROGRAM, plain.path(), {"letter.txt"}, plain.file("printer.out"));
+    ProgramOutcome o = run_program(MORVIN24_PROGRAM, work.path(), {"letter.txt"}, work.file("printer.out"));
+    ASSERT_EQ(expected.status, 0) << expected.console;
+    ASSERT_EQ(o.status, 0) << o.console;
+    EXPECT_BYTES(expected.printer, o.printer);
+    EXPECT_NE(o.console.find("morvin24: ziku24.1 is a FIFO, not a regular file, and is not read\n"), std::string::npos)
+        << o.console;
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include "byte_compare.h"
 #include "fake_platform.h"
 #include "gb2312.h"
-#include "glyph_render.h"
+#include "ascii_width_table.h"
 #include "job.h"
-#include "job_model.h"
+#include "morvin24_test_support.h"
 #include "synthetic_fonts.h"
 
 namespace {

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "build_config.h"
+#include "byte_compare.h"
 #include "fake_platform.h"
 #include "job.h"
-#include "job_model.h"
-#include "job_setup.h"
+#include "morvin24_test_support.h"
+#include "job.h"
 #include "standard_options.h"
 #include "synthetic_fonts.h"
 
@@ -109,11 +110,11 @@ TEST(JobSetup, EveryRefusalPrintsOneMessageSendsNothingAndEndsWith255) {
         {"text file missing", {"morvin24", "missing.txt"}, none, "\ninput file does not exist."},
         {"no PATH entry holds the font", with_file({}),
          [](FakePlatform& p) {
-             p.major_version = 2;
+             p.program.reset();
              p.environment_values["PATH"] = "/nonexistent-a:/nonexistent-b";
          },
          "font file cannot be found!"},
-        {"no PATH at all", with_file({}), [](FakePlatform& p) { p.major_version = 2; },
+        {"no PATH at all", with_file({}), [](FakePlatform& p) { p.program.reset(); },
          "font file cannot be found!"},
         {"ziku24.1 neither in the program's directory nor in the data directory", with_file({}),
          [](FakePlatform& p) { p.program = "/nonexistent/bin/morvin24"; },
@@ -122,8 +123,11 @@ TEST(JobSetup, EveryRefusalPrintsOneMessageSendsNothingAndEndsWith255) {
          "In sufficient memory or font file not in directory "},
         {"no memory for ziku24.1", with_file({}), [](FakePlatform& p) { p.memory_limit = 1000; },
          "In sufficient memory or font file not in directory " + morvin24_test::synthetic_font_directory() + "/"},
-        {"ziku24.2 missing", with_file({}),
-         [](FakePlatform& p) { p.write_file("ziku24.1", testing_support::synthetic_ziku24_1()); },
+        {"ziku24.2 missing, and no whole pair anywhere", with_file({}),
+         [](FakePlatform& p) {
+             p.program = "/nonexistent/bin/morvin24";
+             p.write_file("ziku24.1", testing_support::synthetic_ziku24_1());
+         },
          "ziku24.2 is not available!"},
         // Fonts that would print blank glyphs, or take memory for nothing.
         {"empty ziku24.1", with_file({}), fonts_here("", full_second), "",
@@ -241,22 +245,22 @@ TEST(JobSetup, FontDirectorySearchOrder) {
         std::function<void(FakePlatform&)> tweak;
         std::vector<std::string> paths;
     } cases[] = {
-        {"ziku24.1 in the current directory: both fonts from there, whatever the version",
+        {"the pair in the current directory: both fonts from there, whether or not the program's path is known",
          [](FakePlatform& p) {
-             p.major_version = 2;
+             p.program.reset();
              p.write_file("ziku24.1", testing_support::synthetic_ziku24_1());
              p.write_file("ziku24.2", testing_support::synthetic_ziku24_2());
          },
-         {"text.txt", "ziku24.1", "ziku24.1", "ziku24.2"}},
-        {"otherwise the program's own directory, untested", [](FakePlatform&) {},
-         {"text.txt", "ziku24.1", fonts + "/ziku24.1", fonts + "/ziku24.2"}},
+         {"text.txt", "ziku24.1", "ziku24.2", "ziku24.1", "ziku24.2"}},
+        {"otherwise the program's own directory", [](FakePlatform&) {},
+         {"text.txt", "ziku24.1", fonts + "/ziku24.1", fonts + "/ziku24.2", fonts + "/ziku24.1", fonts + "/ziku24.2"}},
         {"without the program's path, PATH entry by entry, empty entries skipped",
          [&](FakePlatform& p) {
-             p.major_version = 2;
+             p.program.reset();
              p.environment_values["PATH"] = "/nonexistent-a::/nonexistent-b/:" + fonts + ":/nonexistent-c";
          },
          {"text.txt", "ziku24.1", "/nonexistent-a/ziku24.1", "/nonexistent-b/ziku24.1", fonts + "/ziku24.1",
-          fonts + "/ziku24.1", fonts + "/ziku24.2"}},
+          fonts + "/ziku24.2", fonts + "/ziku24.1", fonts + "/ziku24.2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,7 +302,8 @@ TEST(JobSetup, InstalledDataDirectoryComesLast) {
         FakePlatform p;
         run_installed(p);
         EXPECT_EQ(p.paths_asked, (std::vector<std::string>{"text.txt", "ziku24.1", bin + "ziku24.1", data + "ziku24.1",
-                                                           data + "ziku24.2", data + "ziku24.ext"}));
+                                                           data + "ziku24.2", data + "ziku24.1", data + "ziku24.2",
+                                                           data + "ziku24.ext"}));
     }
     {
         SCOPED_TRACE("a moved prefix: the data directory moves with it");
@@ -312,6 +317,8 @@ TEST(JobSetup, InstalledDataDirectoryComesLast) {
         EXPECT_EQ(p.paths_asked, (std::vector<std::string>{"text.txt", "ziku24.1", moved + "/bin/ziku24.1",
                                                            moved + "/share/morvin/ziku24.1",
                                                            moved + "/share/morvin/ziku24.2",
+                                                           moved + "/share/morvin/ziku24.1",
+                                                           moved + "/share/morvin/ziku24.2",
                                                            moved + "/share/morvin/ziku24.ext"}));
         std::filesystem::rename(moved, prefix.path());
     }
@@ -321,15 +328,93 @@ TEST(JobSetup, InstalledDataDirectoryComesLast) {
         FakePlatform p;
         run_installed(p);
         EXPECT_EQ(p.paths_asked, (std::vector<std::string>{"text.txt", "ziku24.1", bin + "ziku24.1", bin + "ziku24.2",
-                                                           bin + "ziku24.ext", data + "ziku24.ext"}));
+                                                           bin + "ziku24.1", bin + "ziku24.2", bin + "ziku24.ext",
+                                                           data + "ziku24.ext"}));
     }
     {
         SCOPED_TRACE("the current directory before both");
         FakePlatform p;
         fonts_here(testing_support::synthetic_ziku24_1(), testing_support::synthetic_ziku24_2())(p);
         run_installed(p);
-        EXPECT_EQ(p.paths_asked, (std::vector<std::string>{"text.txt", "ziku24.1", "ziku24.1", "ziku24.2",
+        EXPECT_EQ(p.paths_asked, (std::vector<std::string>{"text.txt", "ziku24.1", "ziku24.2", "ziku24.1", "ziku24.2",
                                                            "ziku24.ext", data + "ziku24.ext"}));
+    }
+}
+
+/*
+ * ziku24.1 and ziku24.2 are one pair: both come from the first place that
+ * holds both. A lone file in the current directory, or in the program's own
+ * directory, does not hide a whole pair further on (a lone ziku24.1 once
+ * stopped the installed program with "ziku24.2 is not available!").
+ */
+TEST(JobSetup, FontPairComesWholeFromOnePlace) {
+    testing_support::TempDir prefix;
+    const std::string bin = prefix.path() + "/bin/", data = prefix.path() + "/share/morvin/";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(data);
+    // A stranger's fonts: blank glyphs, which would print differently.
+    const std::string blank_first(318096, '\0'), blank_second(216576, '\0');
+    const std::string text = "\xB0\xA1\xD8\xA1\n";  // one glyph of each file
+
+    auto print = [&](const std::function<void(FakePlatform&)>& tweak) {
+        FakePlatform p;
+        p.program = bin + "morvin24";
+        p.write_file("text.txt", text);
+        tweak(p);
+        EXPECT_EQ(morvin24::run(p, with_file({})), 0) << after_banner(p.console_text) << p.reports;
+        EXPECT_EQ(p.reports, "");
+        return p.printer;
+    };
+    auto put_pair = [](const std::string& directory) {
+        testing_support::write_bytes(directory + "ziku24.1", testing_support::synthetic_ziku24_1());
+        testing_support::write_bytes(directory + "ziku24.2", testing_support::synthetic_ziku24_2());
+    };
+
+    put_pair(data);
+    const std::string from_data = print([](FakePlatform&) {});
+    {
+        SCOPED_TRACE("a lone ziku24.1 in the current directory: the installed pair");
+        EXPECT_BYTES(from_data, print([&](FakePlatform& p) { p.write_file("ziku24.1", blank_first); }));
+    }
+    {
+        SCOPED_TRACE("a lone ziku24.2 in the program's directory: the installed pair");
+        EXPECT_BYTES(from_data,
+                     print([&](FakePlatform&) { testing_support::write_bytes(bin + "ziku24.2", blank_second); }));
+        std::filesystem::remove(bin + "ziku24.2");
+    }
+    {
+        SCOPED_TRACE("a lone ziku24.1 in the current directory: the pair in the program's directory");
+        put_pair(bin);
+        std::filesystem::remove_all(data);
+        EXPECT_BYTES(from_data, print([&](FakePlatform& p) { p.write_file("ziku24.1", blank_first); }));
+    }
+}
+
+/*
+ * A value that is not taken as written gets one line on standard error,
+ * naming the option and the value used; the setting behaves as it always
+ * did, and the program's own console texts stay as they are.
+ */
+TEST(JobSetup, ValuesNotTakenAsWrittenAreSaid) {
+    const struct {
+        std::vector<std::string> options;
+        std::string reports;
+    } cases[] = {
+        {{"/w=100", "/lf=6", "/ls=0"}, ""},
+        {{"/w=200"}, "/w=200: out of range (1 to 132), so 80 is used\n"},
+        {{"/w=0"}, "/w=0: out of range (1 to 132), so 80 is used\n"},
+        {{"/w=abc"}, "/w=abc: not a number, so 80 is used\n"},
+        {{"/lf=abc"}, "/lf=abc: not a number, so 0 is used\n"},
+        {{"/lf=7x"}, "/lf=7x: not a number, so 7 is used\n"},
+        {{"/ls="}, "/ls=: no number, so 2 is used\n"},
+        {{"/ls=", "/W=9x0"}, "/W=9x0: not a number, so 9 is used\n/ls=: no number, so 2 is used\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        auto p = machine();
+        EXPECT_EQ(morvin24::run(*p, with_file(c.options)), 0);
+        EXPECT_EQ(after_banner(p->console_text), "");
+        EXPECT_EQ(p->reports, c.reports);
     }
 }
 

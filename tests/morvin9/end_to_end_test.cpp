@@ -1,6 +1,7 @@
 // The built morvin9 program, run as a process with PRN set to a file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -12,7 +13,7 @@
 #include "gb2312.h"
 #include "make_ziku16.h"
 #include "run_program.h"
-#include "streams.h"
+#include "morvin9_test_support.h"
 #include "temp_dir.h"
 #include "terminal_job.h"
 
@@ -79,6 +80,9 @@ TEST(Morvin9Program, PrinterFileNamedAfterTheTextWithoutPrn) {
     ProgramOutcome o = run_program(MORVIN9_PROGRAM, work.path(), {"/np", "story.txt"}, std::nullopt);
     EXPECT_EQ(o.status, 0) << o.console;
     EXPECT_BYTES(print_line(letter_a()) + feed(24) + form_feed + closing, read_bytes(work.file("story.prn")));
+    const std::string said = "morvin9: printed 1 page to story.prn\n";
+    ASSERT_GE(o.console.size(), said.size()) << o.console;
+    EXPECT_EQ(o.console.substr(o.console.size() - said.size()), said) << "the last line says where the stream went";
 }
 
 TEST(Morvin9Program, RefusedStartsSendNothing) {
@@ -227,6 +231,22 @@ TEST(Morvin9Program, DefaultFonts) {
     EXPECT_BYTES(print_line(line) + feed(24) + form_feed + closing, printed);
 }
 #endif
+
+// A FIFO named ziku16 in the current directory neither hangs morvin9 nor
+// stops it: it is passed over with one line, and the fonts beside the
+// program print.
+TEST(Morvin9Program, FifoNamedZiku16IsPassedOver) {
+    TempDir plain, work;
+    for (const TempDir* folder : {&plain, &work}) write_bytes(folder->file("text"), "A\xD6\xD0\n");
+    ASSERT_EQ(::mkfifo(work.file("ziku16").c_str(), 0600), 0);
+    ProgramOutcome expected = run_program(MORVIN9_PROGRAM, plain.path(), {"text"}, "out.prn");
+    ProgramOutcome o = run_program(MORVIN9_PROGRAM, work.path(), {"text"}, "out.prn");
+    ASSERT_EQ(expected.status, 0) << expected.console;
+    ASSERT_EQ(o.status, 0) << o.console;
+    EXPECT_EQ(expected.printer, o.printer);
+    EXPECT_NE(o.console.find("morvin9: ziku16 is a FIFO, not a regular file, and is not read\n"), std::string::npos)
+        << o.console;
+}
 
 }  // namespace
 }  // namespace morvin9_test

@@ -1,7 +1,7 @@
-// Drawing characters into the bands, and the page-number line.
+// Drawing characters into the bands.
 #include <gtest/gtest.h>
 
-#include "streams.h"
+#include "morvin9_test_support.h"
 
 namespace morvin9_test {
 namespace {
@@ -14,20 +14,20 @@ TEST(GlyphRender, LetterAFromTheBuiltInFont) {
     testing_support::FakePlatform platform;
     auto job = start(platform);
     morvin9::draw_character(*job, 'A', 0);
-    EXPECT_EQ(job->state.dot_column, 9);
-    EXPECT_BYTES(bytes({0x03, 0x07, 0x0C, 0x18, 0x0C, 0x07, 0x03, 0x00, 0x00}), band(job->state.upper_band.get(), 0, 9));
-    EXPECT_BYTES(bytes({0xF0, 0xF0, 0x80, 0x80, 0x80, 0xF0, 0xF0, 0x00, 0x00}), band(job->state.lower_band.get(), 0, 9));
+    EXPECT_EQ(job->dot_column, 9);
+    EXPECT_BYTES(bytes({0x03, 0x07, 0x0C, 0x18, 0x0C, 0x07, 0x03, 0x00, 0x00}), band(job->upper_band.get(), 0, 9));
+    EXPECT_BYTES(bytes({0xF0, 0xF0, 0x80, 0x80, 0x80, 0xF0, 0xF0, 0x00, 0x00}), band(job->lower_band.get(), 0, 9));
 }
 
 TEST(GlyphRender, GlyphCopiedFromZiku16) {
     testing_support::FakePlatform platform;
     auto job = start(platform);
-    job->state.dot_column = 9;
+    job->dot_column = 9;
     morvin9::draw_character(*job, 0xB0, 0xA1);
-    EXPECT_EQ(job->state.dot_column, 27);
+    EXPECT_EQ(job->dot_column, 27);
     Columns expected = gb(658);
-    EXPECT_BYTES(blank(9).upper + expected.upper, band(job->state.upper_band.get(), 0, 27));
-    EXPECT_BYTES(blank(9).lower + expected.lower, band(job->state.lower_band.get(), 0, 27));
+    EXPECT_BYTES(blank(9).upper + expected.upper, band(job->upper_band.get(), 0, 27));
+    EXPECT_BYTES(blank(9).lower + expected.lower, band(job->lower_band.get(), 0, 27));
 }
 
 TEST(GlyphRender, Advances) {
@@ -46,17 +46,17 @@ TEST(GlyphRender, Advances) {
     auto job = start(platform);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << " from " << c.from);
-        job->state.dot_column = c.from;
+        job->dot_column = c.from;
         morvin9::draw_character(*job, c.code, c.second);
-        EXPECT_EQ(job->state.dot_column, c.to);
+        EXPECT_EQ(job->dot_column, c.to);
     }
     // Ten single-byte characters and five GB2312 characters take 90 dots each.
-    job->state.dot_column = 0;
+    job->dot_column = 0;
     for (int i = 0; i < 10; ++i) morvin9::draw_character(*job, 'x', 0);
-    EXPECT_EQ(job->state.dot_column, 90);
-    job->state.dot_column = 0;
+    EXPECT_EQ(job->dot_column, 90);
+    job->dot_column = 0;
     for (int i = 0; i < 5; ++i) morvin9::draw_character(*job, 0xC4, 0xE3);
-    EXPECT_EQ(job->state.dot_column, 90);
+    EXPECT_EQ(job->dot_column, 90);
 }
 
 TEST(GlyphRender, BlankCellsDrawNothing) {
@@ -64,58 +64,8 @@ TEST(GlyphRender, BlankCellsDrawNothing) {
     auto job = start(platform);
     const int blanks[][2] = {{' ', 0}, {0x0D, 0}, {0x7F, 0}, {0x80, 0}, {0xC1, 0}};
     for (const auto& b : blanks) morvin9::draw_character(*job, b[0], b[1]);
-    EXPECT_EQ(band(job->state.upper_band.get(), 0, job->state.band_size), std::string(job->state.band_size, '\0'));
-    EXPECT_EQ(band(job->state.lower_band.get(), 0, job->state.band_size), std::string(job->state.band_size, '\0'));
-}
-
-// On the narrowest line (18 dots, bands of 36) without a margin the number
-// would start 9 dots left of the paper's edge: it starts at the edge, and
-// is cut at the end of the bands.
-TEST(PageNumber, NarrowLineKeepsToTheBands) {
-    testing_support::FakePlatform platform;
-    auto job = start(platform, {"/w=2", "/lf=0", "/r=0", "/d90"});
-    morvin9::print_page_number(*job, 12345);
-    Columns number = ascii_text("(12345)");
-    number.upper.resize(36);
-    number.lower.resize(36);
-    EXPECT_BYTES(print_line(number, 6, 0), sent(*job, platform));
-    EXPECT_EQ(job->state.left_margin_dots, 0);
-    EXPECT_EQ(job->state.dot_column, 0);
-}
-
-// On a line narrower than 36 dots "(" still starts 18 dots left of the
-// middle of the text, inside the left margin.
-TEST(PageNumber, NarrowLineStartsInTheMargin) {
-    struct Case {
-        std::string name;
-        std::vector<std::string> options;
-        int mode;
-        int margin;  // left_margin_dots + line_width_dots / 2 - 18
-    };
-    const Case cases[] = {
-        {"24-dot line, 12-dot margin", {"/w=4", "/lf=1", "/r=1"}, 1, 12 + 12 - 18},
-        {"18-dot line, 9-dot margin", {"/w=3", "/lf=1", "/r=0", "/d90"}, 6, 9 + 9 - 18},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        testing_support::FakePlatform platform;
-        auto job = start(platform, c.options);
-        const int margin = job->state.left_margin_dots;
-        morvin9::print_page_number(*job, 1);
-        EXPECT_BYTES(print_line(ascii_text("(1)"), c.mode, c.margin), sent(*job, platform));
-        EXPECT_EQ(job->state.left_margin_dots, margin);
-    }
-}
-
-TEST(PageNumber, CentredUnderTheText) {
-    testing_support::FakePlatform platform;
-    auto job = start(platform, {"/q"});
-    job->state.dot_column = 0;
-    morvin9::draw_character(*job, 0xB0, 0xA1);  // left over from a page break
-    job->state.dot_column = 0;
-    morvin9::print_page_number(*job, 12);
-    EXPECT_BYTES(print_line(ascii_text("(12)"), 1, 480, 2), sent(*job, platform));
-    EXPECT_EQ(job->state.left_margin_dots, 60);
+    EXPECT_EQ(band(job->upper_band.get(), 0, job->band_size), std::string(job->band_size, '\0'));
+    EXPECT_EQ(band(job->lower_band.get(), 0, job->band_size), std::string(job->band_size, '\0'));
 }
 
 }  // namespace

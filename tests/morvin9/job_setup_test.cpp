@@ -7,7 +7,7 @@
 #include "build_config.h"
 #include "make_ziku16.h"
 #include "standard_options.h"
-#include "streams.h"
+#include "morvin9_test_support.h"
 
 namespace morvin9_test {
 namespace {
@@ -55,9 +55,11 @@ TEST(JobSetup, RefusedStarts) {
         {"/r=75 leaves no text width", {"/r=75", "text"}, margins_exceed},
         {"/lf=40 /r=40", {"/lf=40", "/r=40", "text"}, margins_exceed},
         {"the margin check comes before the option test", {"/zz", "/r=80", "text"}, margins_exceed},
-        {"a bare /r= checks the margins too", {"/lf=78", "/r=", "text"}, margins_exceed},
+        {"a bare /r= checks the margins too", {"/lf=78", "/r=", "text"}, margins_exceed,
+         "/r=: no number, so 2 is used\n"},
         {"no text width without /r=", {"/lf=78", "text"}, margins_exceed},
-        {"a huge left margin is not wrapped round", {"/lf=65536", "text"}, margins_exceed},
+        {"a huge left margin is not wrapped round", {"/lf=65536", "text"}, margins_exceed,
+         "/lf=65536: out of range (-32768 to 32767), so 32767 is used\n"},
         {"negative left margin", {"/lf=-1", "text"}, "", "margins must not be negative\n"},
         {"negative right margin", {"/r=-3", "text"}, "", "margins must not be negative\n"},
         {"a line narrower than one character", {"/lf=40", "/r=39", "text"}, "",
@@ -183,12 +185,37 @@ TEST(JobSetup, OptionsSettleTheLayout) {
         auto job = start(platform, c.options, "A");
         EXPECT_EQ(job->settings.text_width, c.text_width);
         EXPECT_EQ(job->settings.density, c.density);
-        EXPECT_EQ(job->state.line_width_dots, c.line_width_dots);
-        EXPECT_EQ(job->state.left_margin_dots, c.left_margin_dots);
-        EXPECT_EQ(job->state.lines_per_page, c.lines_per_page);
-        EXPECT_EQ(job->state.band_size, static_cast<std::size_t>(c.line_width_dots + 18));
-        EXPECT_EQ(job->state.dot_column, 0);
-        EXPECT_TRUE(job->state.more_text);
+        EXPECT_EQ(job->line_width_dots, c.line_width_dots);
+        EXPECT_EQ(job->left_margin_dots, c.left_margin_dots);
+        EXPECT_EQ(job->lines_per_page, c.lines_per_page);
+        EXPECT_EQ(job->band_size, static_cast<std::size_t>(c.line_width_dots + 18));
+        EXPECT_EQ(job->dot_column, 0);
+        EXPECT_TRUE(job->more_text);
+    }
+}
+
+// A value that is not taken as written gets one line on standard error,
+// naming the option and the value used; the setting behaves as it always
+// did.
+TEST(JobSetup, ValuesNotTakenAsWrittenAreSaid) {
+    const struct {
+        std::vector<std::string> options;
+        std::string reports;
+    } cases[] = {
+        {{"/w=100", "/lf=6", "/ls=0"}, ""},
+        {{"/w=133"}, "/w=133: out of range (1 to 132), so 80 is used\n"},
+        {{"/w=65537"}, "/w=65537: out of range (1 to 132), so 80 is used\n"},
+        {{"/w=abc"}, "/w=abc: not a number, so 80 is used\n"},
+        {{"/lf= +7x"}, "/lf= +7x: not a number, so 7 is used\n"},
+        {{"/ln=99999"}, "/ln=99999: out of range (-32768 to 32767), so 32767 is used\n"},
+        {{"/ls=", "/r=x"}, "/r=x: not a number, so 0 is used\n/ls=: no number, so 1 is used\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        Morvin9 m;
+        EXPECT_EQ(m.print("A", c.options), 0);
+        EXPECT_EQ(m.messages(), "");
+        EXPECT_EQ(m.platform.reports, c.reports);
     }
 }
 
@@ -208,7 +235,7 @@ TEST(JobSetup, SwitchOptions) {
 
 // --- The font directory ------------------------------------------------------
 
-TEST(FontDirectory, CurrentDirectoryFirst) {
+TEST(JobSetup, FontDirectoryCurrentDirectoryFirst) {
     testing_support::TempDir program_dir;
     testing_support::write_bytes(program_dir.file("ziku16"), std::string(237632, '\0'));
     Morvin9 m;
@@ -218,7 +245,7 @@ TEST(FontDirectory, CurrentDirectoryFirst) {
     EXPECT_BYTES(print_line(gb(658)) + feed(24) + form_feed + closing, m.platform.printer);
 }
 
-TEST(FontDirectory, ProgramDirectory) {
+TEST(JobSetup, FontDirectoryProgramDirectory) {
     testing_support::TempDir program_dir;
     testing_support::write_bytes(program_dir.file("ziku16"), testing_support::synthetic_ziku());
     testing_support::FakePlatform platform;
@@ -227,20 +254,21 @@ TEST(FontDirectory, ProgramDirectory) {
     EXPECT_EQ(morvin9::run(platform, {"morvin9", "text"}), 0);
     EXPECT_EQ(platform.paths_asked, (std::vector<std::string>{"text", "ziku16", program_dir.path() + "/ziku16"}));
 
-    std::string prefix;
-    platform.program = "morvin9";  // a path without a directory: the bare name
-    EXPECT_TRUE(morvin9::find_font_directory(platform, prefix));
-    EXPECT_EQ(prefix, "");
+    // A path without a directory: the bare names, in the current directory.
+    platform.paths_asked.clear();
+    platform.program = "morvin9";
+    EXPECT_EQ(morvin9::run(platform, {"morvin9", "text"}), 255);
+    EXPECT_EQ(platform.paths_asked, (std::vector<std::string>{"text", "ziku16", "ziku16", "ziku"}));
 }
 
-TEST(FontDirectory, PathSearchedForZikuWhenTheProgramPathIsUnknown) {
+TEST(JobSetup, FontDirectoryPathSearchedForZikuWhenTheProgramPathIsUnknown) {
     testing_support::TempDir only_ziku16, with_ziku;
     testing_support::write_bytes(only_ziku16.file("ziku16"), testing_support::synthetic_ziku());
     testing_support::write_bytes(with_ziku.file("ziku"), testing_support::synthetic_ziku());
     testing_support::write_bytes(with_ziku.file("ziku16"), testing_support::synthetic_ziku());
 
     testing_support::FakePlatform platform;
-    platform.major_version = 2;
+    platform.program.reset();
     platform.environment_values["PATH"] = only_ziku16.path() + ":" + with_ziku.path() + "/";
     platform.write_file("text", "A");
     EXPECT_EQ(morvin9::run(platform, {"morvin9", "text"}), 0);
@@ -248,21 +276,20 @@ TEST(FontDirectory, PathSearchedForZikuWhenTheProgramPathIsUnknown) {
               (std::vector<std::string>{"text", "ziku16", only_ziku16.path() + "/ziku", with_ziku.path() + "/ziku",
                                         with_ziku.path() + "/ziku16"}));
 
-    // An empty entry stands for the root directory.
-    std::string prefix;
+    // An empty entry is skipped: it stands for the current directory, which
+    // was looked at first.
     platform.paths_asked.clear();
     platform.environment_values["PATH"] = "nowhere::" + with_ziku.path();
-    EXPECT_TRUE(morvin9::find_font_directory(platform, prefix));
-    EXPECT_EQ(prefix, with_ziku.path() + "/");
-    EXPECT_EQ(platform.paths_asked,
-              (std::vector<std::string>{"ziku16", "nowhere/ziku", "/ziku", with_ziku.path() + "/ziku"}));
+    EXPECT_EQ(morvin9::run(platform, {"morvin9", "text"}), 0);
+    EXPECT_EQ(platform.paths_asked, (std::vector<std::string>{"text", "ziku16", "nowhere/ziku", with_ziku.path() + "/ziku",
+                                                              with_ziku.path() + "/ziku16"}));
 }
 
-TEST(FontDirectory, NothingOnPath) {
+TEST(JobSetup, FontDirectoryNothingOnPath) {
     for (bool path_set : {false, true}) {
         SCOPED_TRACE(path_set ? "PATH without ziku" : "PATH not set");
         Morvin9 m;
-        m.platform.major_version = 2;
+        m.platform.program.reset();
         if (path_set) m.platform.environment_values["PATH"] = "nowhere";
         m.platform.write_file("text", "A");
         std::remove(m.platform.resolve("ziku16").c_str());

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "make_ziku16.h"
-#include "streams.h"
+#include "morvin9_test_support.h"
 
 namespace morvin9_test {
 namespace {
@@ -209,12 +209,13 @@ TEST(MakeZiku16, FailuresLeaveNoZiku16) {
         {"ziku longer than any font", "\ncannot make ziku16",
          [](MakingRun& m) { std::filesystem::resize_file(m.platform.resolve("ziku"), std::uintmax_t{1} << 32); },
          "{dir}ziku is damaged: longer than 1048576 bytes\n"},
-        {"ziku cannot be opened", "\ncannot load ziku",
+        // A directory named ziku is no font: it is passed over, with one report.
+        {"ziku is a directory", "\nCannot find files ziku16 and ziku! Cannot print.",
          [](MakingRun& m) {
              std::filesystem::remove(m.platform.resolve("ziku"));
              std::filesystem::create_directory(m.platform.resolve("ziku"));
          },
-         ""},
+         "{dir}ziku is a directory, not a regular file, and is not read\n"},
         {"no memory for ziku", "\ncannot load ziku", [](MakingRun& m) { m.platform.memory_limit = 100000; }, ""},
         {"the directory takes no file", "\ncannot make ziku16",
          [](MakingRun& m) { m.platform.unwritable_directories[m.directory()] = "Permission denied"; },
@@ -223,10 +224,12 @@ TEST(MakeZiku16, FailuresLeaveNoZiku16) {
          "cannot write ziku16 in {dir}, is the disk full?\n"},
         {"the disk cannot hold it", "\ncannot make ziku16", [](MakingRun& m) { m.platform.sync_fails = true; },
          "cannot write ziku16 in {dir}, is the disk full?\n"},
-        // A ziku16 in the current directory makes it the font directory.
+        // A directory named ziku16 is no font: it is passed over with one
+        // report (the current directory and the program's are one here),
+        // and cannot be replaced.
         {"ziku16 cannot be replaced", "\ncannot make ziku16",
          [](MakingRun& m) { std::filesystem::create_directories(m.platform.resolve("ziku16/inside")); },
-         "cannot make ziku16 in the current directory: Is a directory\n"},
+         "ziku16 is a directory, not a regular file, and is not read\ncannot make ziku16 in {dir}: Is a directory\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

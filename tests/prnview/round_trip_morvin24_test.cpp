@@ -3,7 +3,7 @@
 
 #include "ascii_width_table.h"
 #include "fake_platform.h"
-#include "morvin24/job_setup.h"
+#include "morvin24/job.h"
 #include "round_trip.h"
 #include "synthetic_fonts.h"
 

@@ -398,6 +398,64 @@ TEST(Pages, OffsetsMoveThePrintingAndTheTopOfForm) {
     }
 }
 
+// ESC C sets the form length, in lines of the current line spacing or in
+// inches, and makes the head's line the top of form; ESC @ puts back the
+// form length the viewer was given, with the top of form at the head.
+TEST(Pages, EscCAndEscAtSetTheFormAtTheHead) {
+    ViewSettings settings = settings_for(PrinterModel::pin24);  // 11-inch forms: 1980 rows
+    const std::string dot = esc_star(39, pin24(0), 3);
+    const std::string esc_c_lines = "\x1b" "C\x0C";           // 12 lines
+    const std::string esc_c_inches = std::string("\x1b" "C\0\x03", 4);  // 3 inches
+    struct {
+        const char* name;
+        std::string stream;
+        std::vector<int> heights;  ///< of each page, in rows
+        std::vector<int> dot_rows;  ///< the row of the dot on each page
+    } cases[] = {
+        // 12 lines of 1/6 inch (after ESC @) are 2 inches; of 24/180 inch, 1.6.
+        {"lines", esc_at() + esc_c_lines + dot + "\f" + dot, {360, 360}, {0, 0}},
+        {"lines of ESC 3 24", esc_3(24) + esc_c_lines + dot + "\f" + dot, {288, 288}, {0, 0}},
+        {"inches", esc_c_inches + dot + "\f" + dot, {540, 540}, {0, 0}},
+        // Half an inch down, ESC @: the first page ends there, the next
+        // starts there with the viewer's 11 inches.
+        {"ESC @ below the top of form", esc_c_inches + dot + esc_j(90) + esc_at() + dot, {90, 1980}, {0, 0}},
+        {"ESC C below the top of form", dot + esc_j(45) + esc_c_inches + esc_j(30) + dot + "\f" + dot,
+         {45, 540, 540}, {0, 30, 0}},
+        // At a top of form nothing is cut; a form feed there still ejects.
+        {"ESC @ at the top of form", esc_c_inches + dot + "\f" + esc_at() + dot + "\f", {540, 1980}, {0, 0}},
+        // A length past 22 inches, or below an inch, is ignored.
+        {"23 inches", std::string("\x1b" "C\0\x17", 4) + dot + "\f" + dot, {1980, 1980}, {0, 0}},
+        {"0 lines", esc_3(0) + esc_c_lines + dot + "\f" + dot, {1980, 1980}, {0, 0}},
+        {"less than an inch", esc_3(10) + esc_c_lines + dot + "\f" + dot, {1980, 1980}, {0, 0}},
+    };
+    // The dot is in column 0, or in column 1 after ESC J.
+    auto dot_row = [](const prnview::PageRaster& page) {
+        return std::max(first_black_row(page, 0), first_black_row(page, 1));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto job = prnview::render_bytes(c.stream, settings);
+        ASSERT_EQ(job.pages.size(), c.heights.size());
+        for (std::size_t i = 0; i < job.pages.size(); ++i) {
+            EXPECT_EQ(job.pages[i].height(), c.heights[i]) << i;
+            EXPECT_EQ(dot_row(job.pages[i]), c.dot_rows[i]) << i;
+            EXPECT_EQ(job.pages[i].black_count(), 1u) << i;
+        }
+    }
+}
+
+// A band that ran below the line where a new form begins goes on with the
+// new sheet: nothing drawn is lost.
+TEST(Pages, ABandAcrossANewTopOfFormPrintsOnBothSheets) {
+    const std::string full = esc_star(39, column24(0xFFFFFF), 3);
+    auto job = prnview::render_bytes(full + esc_j(12) + std::string("\x1b" "C\0\x02", 4), settings_for(PrinterModel::pin24));
+    ASSERT_EQ(job.pages.size(), 2u);
+    EXPECT_EQ(job.pages[0].height(), 12);
+    EXPECT_EQ(job.pages[1].height(), 360);
+    EXPECT_EQ(job.pages[0].black_count(), 12u);
+    EXPECT_EQ(picture(job.pages[1], 0, 0, 2, 14), boxes_picture(2, 14, {{0, 1, 0, 12}}));
+}
+
 // --- Bad input ---------------------------------------------------------------
 
 struct BadInputCase {

@@ -78,7 +78,10 @@ int FakePlatform::read_key() {
 
 bool FakePlatform::file_readable(const std::string& path) {
     paths_asked.push_back(path);
-    return common::posix::file_readable(resolve(path));
+    std::string refusal;
+    const bool readable = common::posix::file_readable(resolve(path), refusal);
+    refused_.tell(*this, path, resolve(path), refusal);
+    return readable;
 }
 
 namespace {
@@ -123,7 +126,10 @@ std::unique_ptr<common::BinaryFile> FakePlatform::open_input(const std::string& 
 
 std::unique_ptr<common::BinaryFile> FakePlatform::open_binary(const std::string& path) {
     paths_asked.push_back(path);
-    return common::posix::open_binary(resolve(path));
+    std::string refusal;
+    std::unique_ptr<common::BinaryFile> file = common::posix::open_binary(resolve(path), refusal);
+    refused_.tell(*this, path, resolve(path), refusal);
+    return file;
 }
 
 std::unique_ptr<common::OutputFile> FakePlatform::create_file(const std::string& path) {

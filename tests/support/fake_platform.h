@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "platform.h"
+#include "posix_files.h"
 #include "temp_dir.h"
 
 namespace testing_support {
 
 /// Captures the printer stream and the console, plays back scripted keys,
-/// and serves files from a temporary folder that stands for the current
+/// and, as its own Files, serves files from a temporary folder that stands for the current
 /// directory (relative paths are taken from it). Every path the program asks
 /// about is logged in paths_asked, in order.
-class FakePlatform : public common::Platform {
+class FakePlatform : public common::Platform, public common::Files {
 public:
     FakePlatform();
 
@@ -37,9 +38,11 @@ public:
     // What the machine is like.
     TempDir current_directory;      ///< stands for the current directory
     std::map<std::string, std::string> environment_values;
-    int major_version = 3;
-    std::string program = "/opt/morvin/bin/program";
+    /// The program's own path; nothing stands for a system that cannot tell it.
+    std::optional<std::string> program = "/opt/morvin/bin/program";
     bool printer_broken = false;    ///< the printer fails from its first byte
+    /// What default_printer_file() gives: empty, as when PRN is set.
+    std::string default_printer;
     std::size_t memory_limit = static_cast<std::size_t>(-1);  ///< largest block allocate() gives
     std::string standard_input;     ///< what "-" reads, as a streamed source
     /// Files (as the program names them) whose reads fail from this offset
@@ -66,12 +69,14 @@ public:
 
     void printer_write(const std::uint8_t* data, std::size_t count) override;
     bool printer_failed() override { return printer_broken; }
+    std::string default_printer_file() override { return default_printer; }
     bool key_waiting() override;
     int read_key() override;
     void console(std::string_view text) override { console_text.append(text); }
     void report(std::string_view text) override;
     void show_progress(std::string_view text) override { progress_shown.emplace_back(text); }
     void end_progress(std::string_view last_line) override { progress_ended.emplace_back(last_line); }
+    common::Files& files() override { return *this; }
     bool file_readable(const std::string& path) override;
     std::unique_ptr<common::BinaryFile> open_input(const std::string& path, std::string& reason) override;
     std::unique_ptr<common::BinaryFile> open_binary(const std::string& path) override;
@@ -83,8 +88,7 @@ public:
     bool remove_file(const std::string& path) override;
     std::unique_ptr<std::uint8_t[]> allocate(std::size_t count) override;
     std::optional<std::string> environment(const char* name) override;
-    int system_major_version() override { return major_version; }
-    std::string program_path() override { return program; }
+    std::optional<std::string> program_path() override { return program; }
     int finish(int status) override;
 
 private:
@@ -94,6 +98,7 @@ private:
     };
     std::vector<ScriptedKey> scripted_keys_;
     TempDir input_directory_;  // holds what standard input reads
+    common::posix::RefusedFiles refused_;
 };
 
 }  // namespace testing_support

@@ -1,38 +1,24 @@
-// The job code of the three printing programs under one name, for tests and
-// harnesses that run any of them on the test double. Whatever includes this
-// links morvin24_core, morvin9_core and hzout_core.
+// The job code of the printing programs by name, for tests and harnesses
+// that run any of them on the test double. Whatever includes this links
+// morvin_programs, the table of the programs.
 #pragma once
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform.h"
-
-namespace morvin24 {
-int run(common::Platform& platform, const std::vector<std::string>& args);
-}
-namespace morvin9 {
-int run(common::Platform& platform, const std::vector<std::string>& args);
-}
-namespace hzout {
-int run(common::Platform& platform, const std::vector<std::string>& args);
-}
+#include "program_table.h"
 
 namespace testing_support {
 
-enum class Program { morvin24, morvin9, hzout };
-
-/// Runs the whole job of one program, as its main() would, on platform.
-inline int run_job(Program program, common::Platform& platform, const std::vector<std::string>& args) {
-    switch (program) {
-    case Program::morvin24:
-        return morvin24::run(platform, args);
-    case Program::morvin9:
-        return morvin9::run(platform, args);
-    case Program::hzout:
-        return hzout::run(platform, args);
-    }
-    return common::failure_status;
+/// Runs the whole job of the program named, as its main() would, on
+/// platform. The name must be one of the table's.
+inline int run_job(std::string_view program, common::Platform& platform, const std::vector<std::string>& args) {
+    const programs::Program* row = programs::find_program(program);
+    if (!row) std::abort();
+    return row->run(platform, args);
 }
 
 }  // namespace testing_support

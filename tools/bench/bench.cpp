@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "program_table.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,6 +40,7 @@ struct Job {
     std::vector<std::string> argv;  // program and options; the text is added
     bool renders = false;           // reads a printer stream, writes pages
     bool piped = false;             // the text comes through a pipe, named "-"
+    bool pin24 = false;             // its stream is for a 24-pin printer, which the preview reads
 };
 
 struct Run {
@@ -193,16 +196,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     fs::path bin = fs::canonical("/proc/self/exe").parent_path();
-    std::vector<Job> jobs = {
-        {"morvin24", {(bin / "morvin24").string()}},
-        {"morvin9 draft", {(bin / "morvin9").string()}},
-        {"morvin9 /q", {(bin / "morvin9").string(), "/q"}},
-        {"hzout", {(bin / "hzout").string()}},
-        {"morvin24 (stdin)", {(bin / "morvin24").string()}, false, true},
-        {"morvin9 (stdin)", {(bin / "morvin9").string()}, false, true},
-        {"hzout (stdin)", {(bin / "hzout").string()}, false, true},
-        {"prnview (24-pin)", {(bin / "prnview").string(), "--out", "pages"}, true},
-    };
+    // Each printing program on the text, and in double strike where it has
+    // it; then each reading the text through a pipe; then the preview.
+    std::vector<Job> jobs;
+    for (const programs::Program& program : programs::program_table()) {
+        const std::string name(program.name), path = (bin / name).string();
+        jobs.push_back({program.double_strike_option ? name + " draft" : name, {path}, false, false, program.pins == 24});
+        if (program.double_strike_option)
+            jobs.push_back({name + " " + program.double_strike_option, {path, program.double_strike_option}});
+    }
+    for (const programs::Program& program : programs::program_table())
+        jobs.push_back({std::string(program.name) + " (stdin)", {(bin / std::string(program.name)).string()}, false,
+                        true});
+    jobs.push_back({"prnview (24-pin)", {(bin / "prnview").string(), "--out", "pages"}, true});
     for (const fs::path& text : texts) {
         if (!fs::is_regular_file(text)) {
             std::fprintf(stderr, "morvin_bench: %s is not a text file\n", text.c_str());
@@ -259,7 +265,8 @@ int main(int argc, char** argv) {
             std::printf("%-17s %-11s %8.4f %8.4f %8s %8s %6s %7s %8s %8.0f %7.1f%s\n", job.label.c_str(),
                         text.filename().string().substr(0, 11).c_str(), t_min, t_med, floor_min, floor_med, ratio,
                         start, rate, pages / t_med, m.peak_kib / 1024.0, note.c_str());
-            if (j == 0 && fs::exists(prn)) fs::copy_file(prn, last_24pin, fs::copy_options::overwrite_existing);
+            if (job.pin24 && !job.piped && fs::exists(prn))
+                fs::copy_file(prn, last_24pin, fs::copy_options::overwrite_existing);
         }
     }
     std::printf("\nfloor: the same bytes copied to a file beside the stream with a 64 KiB buffer;\n"

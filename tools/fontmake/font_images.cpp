@@ -1,6 +1,7 @@
 #include "font_images.h"
 
 #include "ascii_row.h"
+#include "glyph_fit.h"
 #include "record_layout.h"
 
 #include "ascii_width_table.h"
@@ -77,21 +78,113 @@ bool make_ziku(GlyphSource& source, std::vector<FontFile>& files, MakeNotes& not
     return true;
 }
 
+namespace {
+
+/// The underscore, whose glyphs join into one line.
+constexpr int underscore = 0x5F;
+/// The widest blank that a run of one wide letter (W, M, @) may show.
+constexpr int widest_gap = 4;
+
+/*
+ * An outline Latin font is drawn for the ASCII row at the largest size at
+ * which its capitals are at most five eighths of the cell high (as Latin
+ * beside hanzi is set) and every ASCII glyph stands inside the cell on one
+ * baseline, the top row left blank, with room below the baseline for the
+ * descenders. The baseline is as low as the descenders let it be, and at
+ * most four rows above the bottom.
+ */
+struct AsciiRowSize {
+    int pixels = 0;
+    int baseline = 0;  ///< cell rows above the baseline
+};
+
+AsciiRowSize ascii_row_size(GlyphSource& latin) {
+    AsciiRowSize size{cell24 / 2, cell24 - 4};
+    for (int pixels = cell24 + 2; pixels >= cell24 / 2; --pixels) {
+        int above = 0, below = 0, capital = 0;
+        for (int code = 0x21; code <= 0x7E; ++code) {
+            RawGlyph glyph;
+            if (latin.render_ascii(code, Rendering{pixels, 1.0, 0, 0}, glyph) != DrawResult::drawn) continue;
+            for (int y = 0; y < glyph.height; ++y) {
+                for (int x = 0; x < glyph.width; ++x) {
+                    if (!glyph.dot(y, x)) continue;
+                    above = std::max(above, glyph.top - y);
+                    below = std::max(below, y - glyph.top + 1);
+                    if (code == 'H') capital = std::max(capital, glyph.top - y);
+                }
+            }
+        }
+        int baseline = std::min(cell24 - 4, cell24 - below);
+        if (capital * 8 <= cell24 * 5 && above < baseline) return {pixels, baseline};
+    }
+    return size;
+}
+
+/*
+ * One ASCII glyph of an outline Latin font across its span: scaled across
+ * so that its advance is the span's width (within 0.8 to 1.25 of its own
+ * shape), yet its ink leaves a blank column each side, and no more than
+ * widest_gap in all; the underscore to the whole span. So letters never
+ * touch, runs of W, M and @ stay close and underscores join into one line.
+ */
+void draw_ascii_across_span(GlyphSource& latin, int code, const AsciiRowSize& size, GlyphCell& cell) {
+    cell = GlyphCell{};
+    cell.size = cell24;
+    common::AsciiWidth span = common::ascii_width_table[code - 0x21];
+    const int columns = common::column_count(span);
+    long advance = latin.advance_64(static_cast<char32_t>(code), size.pixels);
+    RawGlyph glyph;
+    if (advance <= 0 || latin.render_ascii(code, Rendering{size.pixels, 1.0, 0, 0}, glyph) != DrawResult::drawn) {
+        return;
+    }
+    int min_x = glyph.width, max_x = -1;
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            if (glyph.dot(y, x)) {
+                min_x = std::min(min_x, x);
+                max_x = std::max(max_x, x);
+            }
+    if (max_x < 0) return;
+    const int ink_width = max_x - min_x + 1;
+    double scale = std::clamp(columns * 64.0 / double(advance), 0.8, 1.25);
+    if (code == underscore) {
+        scale = (columns + 0.5) / ink_width;
+    } else if (columns - ink_width * scale > widest_gap) {
+        scale = std::min(1.5, (columns - widest_gap + 0.5) / ink_width);
+    } else if (ink_width * scale > columns - 2) {
+        scale = (columns - 2 + 0.5) / ink_width;
+    }
+    if (latin.render_ascii(code, Rendering{size.pixels, scale, 0, 0}, glyph) != DrawResult::drawn) return;
+    Placement where;
+    where.baseline = size.baseline;
+    where.centre_advance = false;
+    if (!place_glyph(glyph, where, cell)) cell = GlyphCell{cell24, {}};
+}
+
+}  // namespace
+
 /*
  * morvin24 prints ASCII and the full-width forms proportionally, copying
  * only the columns of ascii_width_table, so every glyph of that row is
  * centred in its columns here, and narrowed where it is wider: a dot outside
  * them would be lost from every printout (the parentheses of the page
- * numbers among them).
+ * numbers among them). An outline Latin font is drawn across the columns
+ * instead (draw_ascii_across_span()).
  */
 bool make_ziku24(GlyphSource& source, GlyphSource* latin, std::vector<FontFile>& files, MakeNotes& notes,
                  std::string& error) {
+    const bool across = latin != nullptr && latin->scalable();
+    AsciiRowSize row_size;
+    if (across) row_size = ascii_row_size(*latin);
     std::vector<std::uint8_t> image(ziku24_1_bytes + ziku24_2_bytes, 0);
     bool made = for_each_record(image, ziku24_record_bytes, [&](int lead, int trail, std::uint8_t* record) {
         GlyphCell cell;
         DrawResult result = DrawResult::missing;
         int code = trail - 0x80;
-        if (lead == full_width_ascii_lead && latin != nullptr) {
+        if (lead == full_width_ascii_lead && across) {
+            draw_ascii_across_span(*latin, code, row_size, cell);
+            result = ink_columns(cell).first <= ink_columns(cell).last ? DrawResult::drawn : DrawResult::missing;
+        } else if (lead == full_width_ascii_lead && latin != nullptr) {
             result = latin->draw_ascii(code, cell);
             if (result == DrawResult::too_large) {
                 error = too_large_message(*latin, ascii_name(code), cell24);
@@ -149,77 +242,6 @@ int stored_gb2312_characters() { return count_gb2312_characters(common::has_reco
 
 int gb2312_rows_8_9_characters() {
     return count_gb2312_characters([](int lead, int) { return lead == 0xA8 || lead == 0xA9; });
-}
-
-namespace {
-
-void put_u16(std::vector<std::uint8_t>& bytes, std::size_t at, unsigned value) {
-    bytes[at] = static_cast<std::uint8_t>(value);
-    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void put_u32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-/// True for a character of GB2312 rows 8 and 9.
-bool in_gb2312_rows_8_9(char32_t c) {
-    int code = common::unicode_to_gb2312(c);
-    return code >> 8 == 0xA8 || code >> 8 == 0xA9;
-}
-
-}  // namespace
-
-/*
- * Every glyph is drawn before the file is laid out, so the index holds
- * exactly the characters that got a record. A glyph that is blank (a space)
- * is a glyph; a character the font maps to nothing drawable is left out, so
- * that the programs print their substitute for it.
- */
-bool make_extension_font(GlyphSource& source, int dots, std::vector<FontFile>& files, MakeNotes& notes,
-                         std::string& error) {
-    const int record_bytes = dots == cell24 ? common::extension24_record_bytes : common::extension16_record_bytes;
-    std::vector<char32_t> written;
-    std::vector<std::uint8_t> records;
-    for (char32_t c : source.characters()) {
-        if (!is_extension_character(c)) continue;
-        GlyphCell cell;
-        bool shrunk = false;
-        DrawResult result = source.draw_character_to_fit(c, cell, shrunk);
-        if (result == DrawResult::too_large) notes.left_out.push_back(c);
-        if (result != DrawResult::drawn) continue;
-        if (shrunk) notes.shrunk.push_back(c);
-        written.push_back(c);
-        std::size_t at = records.size();
-        records.resize(at + record_bytes, 0);
-        if (dots == cell24) {
-            put_column_record(cell, records.data() + at);
-        } else {
-            put_row_record(cell, records.data() + at);
-        }
-        if (in_gb2312_rows_8_9(c)) ++notes.gb2312_rows_8_9;
-    }
-    if (written.empty()) {
-        error = source.path() + ": the font has no characters beyond those of the GB2312 records";
-        return false;
-    }
-    notes.extension_characters = static_cast<int>(written.size());
-
-    std::size_t count = written.size();
-    std::vector<std::uint8_t> bytes(common::extension_file_bytes(count, record_bytes), 0);
-    std::copy(common::extension_font_magic.begin(), common::extension_font_magic.end(), bytes.begin());
-    put_u16(bytes, 8, static_cast<unsigned>(dots));
-    put_u16(bytes, 10, static_cast<unsigned>(record_bytes));
-    put_u32(bytes, 12, static_cast<std::uint32_t>(count));
-    for (std::size_t i = 0; i < count; ++i) {
-        put_u32(bytes, common::extension_header_bytes + common::extension_index_entry_bytes * i, written[i]);
-    }
-    std::copy(records.begin(), records.end(),
-              bytes.begin() + static_cast<std::ptrdiff_t>(common::extension_header_bytes +
-                                                           common::extension_index_entry_bytes * count));
-    files.push_back({dots == cell24 ? common::extension_font24_name : common::extension_font16_name,
-                     std::move(bytes)});
-    return true;
 }
 
 }  // namespace fontmake

@@ -29,6 +29,8 @@ struct MakeNotes {
     int gb2312_rows_8_9 = 0;           ///< of those, characters of GB2312 rows 8 and 9
     std::vector<char32_t> shrunk;      ///< drawn at a smaller size to fit the cell
     std::vector<char32_t> left_out;    ///< too large for the cell even so; not written
+    std::vector<std::string> measures; ///< lines on the fits made and the measures behind them
+    std::vector<std::string> sources;  ///< "font count" for each source of a fitted font
 };
 
 /// Makes ziku from a source opened for 16-dot cells with GB2312 codes
@@ -56,14 +58,5 @@ bool is_extension_character(char32_t character);
 int stored_gb2312_characters();
 /// Characters of GB2312 rows 8 and 9 (pinyin, bopomofo, box drawing).
 int gb2312_rows_8_9_characters();
-
-/// Makes an extension font (common/extension_font_format.h) of `dots`, 24
-/// or 16, from a source opened for cells of that size with Unicode lookup
-/// chosen: every extension character the source has a glyph for, ascending,
-/// records as in ziku24.1 (24) or ziku (16). Glyphs too large for the cell
-/// are shrunk (outline fonts) or left out (bitmap fonts), and noted. False,
-/// with error set, when the source holds no extension character.
-bool make_extension_font(GlyphSource& source, int dots, std::vector<FontFile>& files, MakeNotes& notes,
-                         std::string& error);
 
 }  // namespace fontmake

@@ -7,6 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BDF_H
+#include FT_OUTLINE_H
 
 #include <sys/stat.h>
 #include <zlib.h>
@@ -135,6 +136,10 @@ struct GlyphSource::Impl {
     DrawResult draw_code(FT_ULong code, GlyphCell& cell_out);
     int count_gb2312_glyphs(int first_lead) const;
     bool choose_gb2312_form();
+    DrawResult render_code(FT_ULong code, const Rendering& how, RawGlyph& glyph);
+    int rendered_pixels = 0;      ///< the outline size FreeType is set to
+    double rendered_scale = 1.0;  ///< the horizontal scale it is set to
+    void set_rendering(int size, double x_scale);
 };
 
 GlyphSource::GlyphSource(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -177,8 +182,13 @@ bool GlyphSource::Impl::set_asked_size(std::string& error) {
 }
 
 bool GlyphSource::Impl::set_outline_size(int size) {
+    if (rendered_scale != 1.0) {
+        FT_Set_Transform(face, nullptr, nullptr);
+        rendered_scale = 1.0;
+    }
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) return false;
     pixels = size;
+    rendered_pixels = size;
     return true;
 }
 
@@ -446,6 +456,18 @@ bool GlyphSource::use_ascii_codes(std::string& error) {
  * holds, rows 8 to 15 and 88 to 94 included.
  */
 bool GlyphSource::use_unicode_characters(std::string& error) {
+    if (!use_unicode_letters(error)) return false;
+    Impl& s = *impl_;
+    if (std::none_of(s.characters.begin(), s.characters.end(), is_ideograph)) {
+        s.characters.clear();
+        s.character_form = CodeForm::none;
+        error = s.path + ": the font has no Chinese characters";
+        return false;
+    }
+    return true;
+}
+
+bool GlyphSource::use_unicode_letters(std::string& error) {
     Impl& s = *impl_;
     s.lookup = Lookup::characters;
     s.characters.clear();
@@ -468,10 +490,9 @@ bool GlyphSource::use_unicode_characters(std::string& error) {
     }
     std::sort(s.characters.begin(), s.characters.end());
     s.characters.erase(std::unique(s.characters.begin(), s.characters.end()), s.characters.end());
-    if (std::none_of(s.characters.begin(), s.characters.end(), is_ideograph)) {
-        s.characters.clear();
+    if (s.characters.empty()) {
         s.character_form = CodeForm::none;
-        error = s.path + ": the font has no Chinese characters";
+        error = s.path + ": the font has no characters";
         return false;
     }
     return true;
@@ -487,6 +508,7 @@ DrawResult GlyphSource::Impl::draw_code(FT_ULong code, GlyphCell& cell_out) {
     cell_out = GlyphCell{};
     cell_out.size = cell;
     ink = {};
+    if (FT_IS_SCALABLE(face) && (rendered_pixels != pixels || rendered_scale != 1.0)) set_rendering(pixels, 1.0);
     FT_UInt index = code == 0 ? 0 : FT_Get_Char_Index(face, code);
     if (index == 0) return DrawResult::missing;
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) != 0) {
@@ -574,6 +596,101 @@ DrawResult GlyphSource::draw_character_to_fit(char32_t character, GlyphCell& cel
     shrunk = result == DrawResult::drawn;
     if (result == DrawResult::too_large) s.ink = full_ink;
     return result;
+}
+
+RawGlyph RawGlyph::blank_copy(int new_width, int new_height) const {
+    RawGlyph copy;
+    copy.width = new_width;
+    copy.height = new_height;
+    copy.left = left;
+    copy.top = top;
+    copy.advance = advance;
+    copy.dots.assign(std::size_t(new_width) * std::size_t(new_height), 0);
+    return copy;
+}
+
+/// Sets the outline size and horizontal scale FreeType renders at.
+void GlyphSource::Impl::set_rendering(int size, double x_scale) {
+    if (size != rendered_pixels) {
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+        rendered_pixels = size;
+    }
+    if (x_scale != rendered_scale) {
+        FT_Matrix matrix{static_cast<FT_Fixed>(x_scale * 65536.0 + 0.5), 0, 0, 0x10000};
+        FT_Set_Transform(face, x_scale == 1.0 ? nullptr : &matrix, nullptr);
+        rendered_scale = x_scale;
+    }
+}
+
+/*
+ * An outline glyph is loaded, emboldened when asked (the outline grows by
+ * the strength across and upward, its advance stays) and rendered in black
+ * and white; a bitmap glyph comes as it is. The size and scale asked for
+ * stay set for the next glyph; draw_code() puts back the chosen size.
+ */
+DrawResult GlyphSource::Impl::render_code(FT_ULong code, const Rendering& how, RawGlyph& glyph) {
+    glyph = RawGlyph{};
+    FT_UInt index = code == 0 ? 0 : FT_Get_Char_Index(face, code);
+    if (index == 0) return DrawResult::missing;
+    bool outline = FT_IS_SCALABLE(face);
+    if (outline) set_rendering(how.pixels > 0 ? how.pixels : pixels, how.x_scale);
+    if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0) return DrawResult::missing;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        if ((how.bold_x != 0 || how.bold_y != 0) &&
+            FT_Outline_EmboldenXY(&slot->outline, how.bold_x, how.bold_y) != 0) {
+            return DrawResult::missing;
+        }
+        // The outline grows around its middle; it is moved back so that it
+        // grows to the right and upward only, as a bolder cut would.
+        FT_Outline_Translate(&slot->outline, how.bold_x / 2, how.bold_y / 2);
+    }
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) {
+        return DrawResult::missing;
+    }
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
+        return DrawResult::missing;
+    }
+    int rows = static_cast<int>(bitmap.rows);
+    int width = static_cast<int>(bitmap.width);
+    if (bitmap.buffer == nullptr && rows > 0 && width > 0) return DrawResult::missing;
+    glyph.width = width;
+    glyph.height = rows;
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    glyph.dots.assign(std::size_t(width) * std::size_t(rows), 0);
+    int pitch = bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch;
+    for (int y = 0; y < rows; ++y) {
+        const unsigned char* row = bitmap.buffer + (bitmap.pitch < 0 ? rows - 1 - y : y) * pitch;
+        for (int x = 0; x < width; ++x) {
+            bool ink = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] & (0x80 >> (x % 8))) != 0 : row[x] >= 128;
+            if (ink) glyph.set(y, x);
+        }
+    }
+    return DrawResult::drawn;
+}
+
+DrawResult GlyphSource::render_character(char32_t character, const Rendering& how, RawGlyph& glyph) {
+    return impl_->render_code(impl_->character_code(character), how, glyph);
+}
+
+DrawResult GlyphSource::render_ascii(int code, const Rendering& how, RawGlyph& glyph) {
+    return impl_->render_code(impl_->ascii_form == CodeForm::none ? 0 : static_cast<FT_ULong>(code), how, glyph);
+}
+
+int GlyphSource::baseline() const { return impl_->baseline; }
+
+long GlyphSource::advance_64(char32_t character, int pixels) {
+    Impl& s = *impl_;
+    FT_ULong code = s.lookup == Lookup::ascii ? (s.ascii_form == CodeForm::none ? 0 : character)
+                                              : s.character_code(character);
+    FT_UInt index = code == 0 ? 0 : FT_Get_Char_Index(s.face, code);
+    if (index == 0) return 0;
+    if (FT_IS_SCALABLE(s.face)) s.set_rendering(pixels, 1.0);
+    if (FT_Load_Glyph(s.face, index, FT_LOAD_NO_HINTING) != 0) return 0;
+    return s.face->glyph->advance.x;
 }
 
 int GlyphSource::pixels() const { return impl_->pixels; }

@@ -30,6 +30,33 @@ struct InkSize {
 /// so that a file that unpacks without end is refused early.
 inline constexpr std::size_t max_font_bytes = std::size_t{256} << 20;
 
+/// A glyph as the font renders it, before it is put in a cell: its dots
+/// with their place relative to the pen position on the baseline.
+struct RawGlyph {
+    int width = 0;    ///< dot columns
+    int height = 0;   ///< dot rows
+    int left = 0;     ///< columns from the pen position to column 0
+    int top = 0;      ///< rows from the baseline up to the top of row 0
+    int advance = 0;  ///< pen advance in dots
+    std::vector<unsigned char> dots;  ///< row by row, 1 for ink
+
+    bool dot(int row, int column) const {
+        return row >= 0 && row < height && column >= 0 && column < width &&
+               dots[std::size_t(row) * width + column] != 0;
+    }
+    void set(int row, int column) { dots[std::size_t(row) * width + column] = 1; }
+    /// A blank glyph of the given size and the same place.
+    RawGlyph blank_copy(int new_width, int new_height) const;
+};
+
+/// How render_character() and render_ascii() take a glyph from the font.
+struct Rendering {
+    int pixels = 0;        ///< an outline font's size; 0: the size chosen
+    double x_scale = 1.0;  ///< an outline font's horizontal scale
+    int bold_x = 0;        ///< an outline font's emboldening, 1/64 dot across
+    int bold_y = 0;        ///< the same upward
+};
+
 /// True for the CJK ideographs: the unified blocks with their extensions and
 /// the compatibility ideographs. A font holding none is not a Chinese font.
 bool is_ideograph(char32_t character);
@@ -59,6 +86,10 @@ public:
     /// False, with error set, when the font has neither or holds no CJK
     /// ideograph.
     bool use_unicode_characters(std::string& error);
+    /// As use_unicode_characters(), for a font of letters and symbols: no
+    /// ideograph needed. False, with error set, when the font has no
+    /// Unicode charmap (nor GB2312 codes) or no character at all.
+    bool use_unicode_letters(std::string& error);
 
     /// Sets the size the glyphs are taken at, after the lookup is chosen.
     /// With pixels given to open(), that size. Otherwise the largest size,
@@ -90,6 +121,18 @@ public:
     /// large at the chosen size is drawn at the largest smaller size at
     /// which it fits; shrunk tells whether it was.
     DrawResult draw_character_to_fit(char32_t character, GlyphCell& cell, bool& shrunk);
+
+    /// Renders the glyph of a character (Unicode lookup chosen) or of an
+    /// ASCII code (ASCII lookup chosen) as the font draws it, without a
+    /// cell: missing or drawn (a blank glyph has no dots).
+    DrawResult render_character(char32_t character, const Rendering& how, RawGlyph& glyph);
+    DrawResult render_ascii(int code, const Rendering& how, RawGlyph& glyph);
+    /// Rows of a cell above the baseline at the chosen size (see the cell
+    /// placement of draw_character()).
+    int baseline() const;
+    /// The advance of a character at a size, in 1/64 dot, unhinted; 0 when
+    /// the font lacks it.
+    long advance_64(char32_t character, int pixels);
 
     /// Ink size of the glyph last drawn (also when it was too large).
     InkSize last_ink() const;

@@ -1,5 +1,6 @@
 #include "job.h"
 
+#include "fitted_fonts.h"
 #include "font_images.h"
 #include "font_output.h"
 #include "glyph_cell.h"
@@ -27,7 +28,22 @@ constexpr KindOption kind_options[] = {
     {"--ziku24", FontKind::ziku24, cell24},
     {"--ext16", FontKind::ext16, cell16},
     {"--ext24", FontKind::ext24, cell24},
+    {"--half16", FontKind::half16, cell16},
+    {"--half24", FontKind::half24, cell24},
+    {"--mono24", FontKind::mono24, cell24},
 };
+
+bool is_fitted(FontKind kind) { return kind != FontKind::ziku && kind != FontKind::ziku24; }
+
+FittedKind fitted_kind(FontKind kind) {
+    switch (kind) {
+    case FontKind::ext16: return FittedKind::ext16;
+    case FontKind::ext24: return FittedKind::ext24;
+    case FontKind::half16: return FittedKind::half16;
+    case FontKind::half24: return FittedKind::half24;
+    default: return FittedKind::mono24;
+    }
+}
 
 const KindOption* kind_option(const std::string& option) {
     for (const KindOption& k : kind_options) {
@@ -56,7 +72,8 @@ std::optional<Settings> read_options(const std::vector<std::string>& args, commo
             return std::nullopt;
         }
         const KindOption* kind = kind_option(option);
-        bool takes_value = kind != nullptr || option == "--latin" || option == "--pixels" || option == "--out";
+        bool takes_value = kind != nullptr || option == "--latin" || option == "--pixels" || option == "--out" ||
+                           option == "--match" || option == "--letters" || option == "--also";
         if (!takes_value) {
             error = "unknown option " + option + " (see fontmake --help)";
             return std::nullopt;
@@ -68,7 +85,7 @@ std::optional<Settings> read_options(const std::vector<std::string>& args, commo
         const std::string& value = args[++i];
         if (kind != nullptr) {
             if (kind_given) {
-                error = "give one of --ziku, --ziku24, --ext16 and --ext24, once";
+                error = "give one of --ziku, --ziku24, --ext16, --ext24, --half16, --half24 and --mono24, once";
                 return std::nullopt;
             }
             kind_given = true;
@@ -78,6 +95,12 @@ std::optional<Settings> read_options(const std::vector<std::string>& args, commo
             settings.latin = value;
         } else if (option == "--out") {
             settings.out_dir = value;
+        } else if (option == "--match") {
+            settings.match = value;
+        } else if (option == "--letters") {
+            settings.letters = value;
+        } else if (option == "--also") {
+            settings.also.push_back(value);
         } else {
             auto [end, failed] = std::from_chars(value.data(), value.data() + value.size(), settings.pixels);
             if (failed != std::errc() || end != value.data() + value.size() || settings.pixels < 1) {
@@ -87,7 +110,8 @@ std::optional<Settings> read_options(const std::vector<std::string>& args, commo
         }
     }
     if (!kind_given) {
-        error = "give --ziku, --ziku24, --ext16 or --ext24 and a font (see fontmake --help)";
+        error = "give --ziku, --ziku24, --ext16, --ext24, --half16, --half24 or --mono24 and a font (see fontmake "
+                "--help)";
         return std::nullopt;
     }
     const KindOption& kind = kind_option(settings.kind);
@@ -99,20 +123,79 @@ std::optional<Settings> read_options(const std::vector<std::string>& args, commo
         error = "--latin goes with --ziku24 only";
         return std::nullopt;
     }
+    const bool extension = settings.kind == FontKind::ext16 || settings.kind == FontKind::ext24;
+    if (!settings.letters.empty() && !extension) {
+        error = "--letters goes with --ext16 and --ext24 only";
+        return std::nullopt;
+    }
+    if (!settings.also.empty() && !is_fitted(settings.kind)) {
+        error = "--also goes with --ext16, --ext24, --half16, --half24 and --mono24 only";
+        return std::nullopt;
+    }
+    if (!settings.match.empty() && (!is_fitted(settings.kind) || settings.kind == FontKind::half16)) {
+        error = "--match goes with --ext16, --ext24, --half24 and --mono24 only";
+        return std::nullopt;
+    }
+    if (settings.match.empty() && (settings.kind == FontKind::half24 || settings.kind == FontKind::mono24)) {
+        error = std::string(kind.option) + " needs --match ziku24.1, the font whose ASCII glyphs it matches";
+        return std::nullopt;
+    }
     return settings;
+}
+
+/// Opens one source of a fitted font; the first of an extension font must
+/// be a Chinese font.
+bool open_fitted_source(const std::string& path, int cell, int pixels, bool chinese, FittedSource& source,
+                        std::string& error) {
+    source.font = GlyphSource::open(path, cell, pixels, error);
+    if (!source.font) return false;
+    bool looked_up = chinese ? source.font->use_unicode_characters(error) : source.font->use_unicode_letters(error);
+    if (!looked_up || !source.font->choose_size(error)) return false;
+    source.enlarge = !source.font->scalable() && source.font->pixels() * 3 == cell * 2;
+    source.characters = source.font->characters();
+    return true;
+}
+
+/*
+ * The sources of a fitted font in the order they serve: SOURCE, --letters
+ * (for the letters of an extension font), then each --also.
+ */
+bool make_fitted_files(const Settings& settings, std::vector<FontFile>& files, MakeNotes& notes, int& pixels,
+                       std::string& error) {
+    const int cell = kind_option(settings.kind).cell;
+    const FittedKind kind = fitted_kind(settings.kind);
+    const bool extension = settings.kind == FontKind::ext16 || settings.kind == FontKind::ext24;
+    FitTarget target;
+    if (!settings.match.empty()) {
+        if (!read_fit_target(settings.match, cell, target, error)) return false;
+    } else if (cell == cell16) {
+        target = builtin_ascii_target();
+    }
+    std::vector<FittedSource> sources(1);
+    if (!open_fitted_source(settings.source, cell, settings.pixels, extension, sources[0], error)) return false;
+    pixels = sources[0].font->pixels();
+    int letters_source = -1;
+    if (!settings.letters.empty()) {
+        sources.emplace_back();
+        if (!open_fitted_source(settings.letters, cell, 0, false, sources.back(), error)) return false;
+        letters_source = 1;
+    }
+    for (const std::string& path : settings.also) {
+        sources.emplace_back();
+        if (!open_fitted_source(path, cell, 0, false, sources.back(), error)) return false;
+    }
+    return make_fitted_font(kind, sources, letters_source, target, files, notes, error);
 }
 
 /// Draws the files of the run in memory; false, with error set, on a bad font.
 bool make_files(const Settings& settings, std::vector<FontFile>& files, MakeNotes& notes, int& pixels,
                 std::string& error) {
+    if (is_fitted(settings.kind)) return make_fitted_files(settings, files, notes, pixels, error);
     int cell = kind_option(settings.kind).cell;
-    bool extension = settings.kind == FontKind::ext16 || settings.kind == FontKind::ext24;
     auto source = GlyphSource::open(settings.source, cell, settings.pixels, error);
     if (!source) return false;
-    bool looked_up = extension ? source->use_unicode_characters(error) : source->use_gb2312_codes(error);
-    if (!looked_up || !source->choose_size(error)) return false;
+    if (!source->use_gb2312_codes(error) || !source->choose_size(error)) return false;
     pixels = source->pixels();
-    if (extension) return make_extension_font(*source, cell, files, notes, error);
     if (settings.kind == FontKind::ziku) return make_ziku(*source, files, notes, error);
 
     std::unique_ptr<GlyphSource> latin;
@@ -141,11 +224,19 @@ void report_coverage(const Settings& settings, const MakeNotes& notes, int pixel
     if (settings.kind == FontKind::ziku || settings.kind == FontKind::ziku24) {
         out << "glyphs for " << notes.gb2312_cells << " of the " << stored_gb2312_characters()
             << " GB2312 characters that have records\n";
-    } else {
+    } else if (settings.kind == FontKind::ext16 || settings.kind == FontKind::ext24) {
         out << "glyphs for " << notes.extension_characters << " extension characters, "
             << notes.gb2312_rows_8_9 << " of the " << gb2312_rows_8_9_characters()
             << " characters of GB2312 rows 8 and 9 among them\n";
+    } else {
+        out << "glyphs for " << notes.extension_characters << " one-column characters\n";
     }
+    if (notes.sources.size() > 1) {
+        out << "fontmake: glyphs by source:";
+        for (const std::string& source : notes.sources) out << " " << source << (&source == &notes.sources.back() ? "" : ",");
+        out << "\n";
+    }
+    for (const std::string& line : notes.measures) out << "fontmake: " << line << "\n";
     if (!notes.shrunk.empty()) {
         out << "fontmake: drawn smaller to fit the cell: " << character_count(notes.shrunk) << "\n";
     }
@@ -162,8 +253,13 @@ void report_coverage(const Settings& settings, const MakeNotes& notes, int pixel
 void show_option_help(std::ostream& out) {
     out << "Usage: fontmake --ziku SOURCE [--pixels N] [--out DIR]\n"
            "       fontmake --ziku24 SOURCE [--latin LATIN] [--pixels N] [--out DIR]\n"
-           "       fontmake --ext16 SOURCE [--pixels N] [--out DIR]\n"
-           "       fontmake --ext24 SOURCE [--pixels N] [--out DIR]\n"
+           "       fontmake --ext16 SOURCE [--match ZIKU] [--letters FONT] [--also FONT]...\n"
+           "                [--pixels N] [--out DIR]\n"
+           "       fontmake --ext24 SOURCE [--match ZIKU24.1] [--letters FONT] [--also FONT]...\n"
+           "                [--pixels N] [--out DIR]\n"
+           "       fontmake --half16 SOURCE [--also FONT]... [--out DIR]\n"
+           "       fontmake --half24 SOURCE --match ZIKU24.1 [--also FONT]... [--out DIR]\n"
+           "       fontmake --mono24 SOURCE --match ZIKU24.1 [--also FONT]... [--out DIR]\n"
            "\n"
            "Writes the font files of the Chinese printing programs from a Chinese font\n"
            "that FreeType reads: a bitmap font (BDF or PCF, also gzipped) or an outline\n"
@@ -177,9 +273,24 @@ void show_option_help(std::ostream& out) {
            "                   in 16x16 dots by rows, for morvin9 and hzout\n"
            "  --ext24 SOURCE   write ziku24.ext, the same in 24x24 dots by columns, for\n"
            "                   morvin24\n"
+           "  --half16 SOURCE  write ziku.half, the characters of one column (Latin,\n"
+           "                   Greek, Cyrillic, punctuation) in 8x16 dots, for morvin9\n"
+           "                   and hzout\n"
+           "  --half24 SOURCE  write ziku24.half, the same 24 dots high, printed\n"
+           "                   proportionally by morvin24\n"
+           "  --mono24 SOURCE  write ziku24.mono, the same and ASCII in 12x24 dots, for\n"
+           "                   morvin24's fixed pitch\n"
            "  --latin LATIN    take the full-width ASCII row (lead byte 0xA3), with which\n"
-           "                   morvin24 prints ASCII, from this Latin font of 24-dot\n"
-           "                   height instead of SOURCE\n"
+           "                   morvin24 prints ASCII, from this Latin font instead of\n"
+           "                   SOURCE: a bitmap font of 24-dot height, or an outline font\n"
+           "                   drawn across the columns morvin24 prints\n"
+           "  --match FILE     fit the glyphs to the font files they print beside: a ziku\n"
+           "                   (16 dots) or ziku24.1 (24 dots) made by fontmake; hanzi\n"
+           "                   and other wide glyphs to its hanzi (size, weight, place),\n"
+           "                   letters to the ASCII glyphs the program prints\n"
+           "  --letters FONT   draw the letters and Western punctuation of an extension\n"
+           "                   font from FONT first\n"
+           "  --also FONT      draw what the fonts before lack from FONT (repeatable)\n"
            "  --pixels N       take SOURCE at N pixels: the rendering size of an outline\n"
            "                   font, the height of a bitmap font's size (default: the\n"
            "                   largest at which its glyphs fit the cell, 16 or 24 dots;\n"
@@ -191,11 +302,15 @@ void show_option_help(std::ostream& out) {
            "Each glyph sits in its cell on the font's baseline; characters the font\n"
            "lacks stay blank. The ASCII row of ziku24.1 is centred in the dot columns\n"
            "that morvin24 prints of each character, and narrowed where it is wider.\n"
-           "An extension font holds, by Unicode, every character SOURCE has except\n"
+           "An extension font holds, by Unicode, every character its fonts have except\n"
            "ASCII, controls, private-use codes and the GB2312 characters that ziku and\n"
            "ziku24.* hold: GB2312 rows 8 and 9, the rest of GBK and GB18030,\n"
            "Traditional Chinese, full-width forms. Each is drawn full-width, a narrow\n"
-           "glyph centred; one too large for the cell is drawn smaller.\n"
+           "glyph centred; one too large for the cell is drawn smaller. The half-width\n"
+           "files hold every character of one column in a UTF-8 terminal but box\n"
+           "drawing and block elements. A 16-dot bitmap font serves 24-dot files\n"
+           "enlarged 3:2. With --match (and always for the 16-dot letters, which match\n"
+           "the programs' built-in ASCII) fontmake reports the measures it fitted by.\n"
            "\n"
            "The files appear only when complete: they are written under temporary\n"
            "names in DIR and then renamed. ziku24.1 and ziku24.2 are replaced both or\n"
@@ -205,10 +320,20 @@ void show_option_help(std::ostream& out) {
            "(one without Chinese characters, among others) or a failed write (the\n"
            "message says which files are left, and how), 2 for a wrong command line.\n"
            "\n"
-           "The default fonts, from Debian's xfonts-base:\n"
-           "  fontmake --ziku /usr/share/fonts/X11/misc/gb16st.pcf.gz\n"
-           "  fontmake --ziku24 /usr/share/fonts/X11/misc/gb24st.pcf.gz \\\n"
-           "           --latin /usr/share/fonts/X11/misc/12x24.pcf.gz\n";
+           "The default fonts, from Debian's font packages (F: /usr/share/fonts):\n"
+           "  fontmake --ziku F/X11/misc/gb16st.pcf.gz\n"
+           "  fontmake --ziku24 F/X11/misc/gb24st.pcf.gz \\\n"
+           "           --latin F/truetype/freefont/FreeSerif.ttf\n"
+           "  fontmake --ext24 F/truetype/arphic/uming.ttc --match ziku24.1 \\\n"
+           "           --letters F/truetype/freefont/FreeSerif.ttf \\\n"
+           "           --also F/truetype/unfonts-core/UnBatang.ttf \\\n"
+           "           --also F/X11/misc/unifont.pcf.gz\n"
+           "  fontmake --ext16 F/X11/misc/unifont.pcf.gz --match ziku\n"
+           "  fontmake --half16 F/X11/misc/unifont.pcf.gz\n"
+           "  fontmake --half24 F/truetype/freefont/FreeSerif.ttf --match ziku24.1 \\\n"
+           "           --also F/X11/misc/unifont.pcf.gz\n"
+           "  fontmake --mono24 F/truetype/freefont/FreeMono.ttf --match ziku24.1 \\\n"
+           "           --also F/X11/misc/unifont.pcf.gz\n";
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

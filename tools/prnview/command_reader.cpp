@@ -18,7 +18,7 @@ int escape_parameter_count(int code) {
     case 'j': case 'N': case 'Q': case 'l': case '!': case '-':
     case 'W': case 'x': case 'k': case 't': case 'p': case 'w': case 'S':
     case 'U': case 'R': case 'a': case 'I': case 'i': case 's': case 'm':
-    case '+': case '/': case '%': case 'r': case 'e': case 'C':
+    case '+': case '/': case '%': case 'r': case 'e':
         return 1;
     case '\\': case '$': case 'f': case '?':
         return 2;
@@ -99,6 +99,17 @@ PrinterCommand read_escape(ByteSource& source, PrinterCommand command) {
     case esc_initialize:
         command.kind = CommandKind::initialize;
         break;
+    case esc_form_length: {  // ESC C n, or ESC C NUL n (form length in inches)
+        int n = source.get();
+        command.kind = CommandKind::form_length_lines;
+        if (n == 0) {
+            n = source.get();
+            command.kind = CommandKind::form_length_inches;
+        }
+        command.parameter = n;
+        complete = n >= 0;
+        break;
+    }
     case '(': {  // ESC ( c nL nH, then nL + 256 nH bytes
         int kind = source.get();
         int low = kind < 0 ? -1 : source.get();
@@ -110,10 +121,7 @@ PrinterCommand read_escape(ByteSource& source, PrinterCommand command) {
     default: {
         command.kind = CommandKind::other_command;
         int count = escape_parameter_count(code);
-        if (code == 'C') {  // ESC C n, or ESC C NUL n (form length in inches)
-            int n = source.get();
-            complete = n >= 0 && (n != 0 || skip(source, 1));
-        } else if (count == -2) {
+        if (count == -2) {
             complete = false;
             for (int i = 0; i < longest_stop_list; ++i) {
                 int b = source.get();

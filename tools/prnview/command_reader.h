@@ -30,6 +30,7 @@ inline constexpr int esc_line_spacing_72 = 'A';    ///< ESC A n: line spacing n/
 inline constexpr int esc_line_spacing_6 = '2';     ///< ESC 2: 1/6 inch, or the ESC A spacing in IBM mode
 inline constexpr int esc_paper_feed = 'J';         ///< ESC J n: paper up by n/180 (24-pin) or n/216 inch (9-pin), head stays
 inline constexpr int esc_initialize = '@';         ///< ESC @: the printer's settings back to those at power-on
+inline constexpr int esc_form_length = 'C';        ///< ESC C n: form length n lines; ESC C NUL n: n inches
 
 /// What one command of the stream is.
 enum class CommandKind {
@@ -43,6 +44,8 @@ enum class CommandKind {
     line_spacing_6,    ///< ESC 2
     paper_feed,        ///< ESC J n
     initialize,        ///< ESC @
+    form_length_lines,   ///< ESC C n: n lines of the current line spacing
+    form_length_inches,  ///< ESC C NUL n: n inches
     other_command,     ///< any other ESC sequence, its known parameters skipped
     control_code,      ///< a control byte that moves nothing (0x00-0x1F, 0x7F)
     text,              ///< a character byte outside any command
@@ -55,7 +58,7 @@ struct PrinterCommand {
     CommandKind kind = CommandKind::end;
     std::int64_t offset = 0;  ///< offset of its first byte in the stream
     int code = 0;             ///< ESC sequences: the byte after ESC; others: the byte
-    int parameter = 0;        ///< ESC 3 / ESC A / ESC J: n; ESC * and ESC ^: m; ESC K/L/Y/Z: -1
+    int parameter = 0;        ///< ESC 3 / ESC A / ESC J / ESC C: n; ESC * and ESC ^: m; ESC K/L/Y/Z: -1
     int columns = 0;          ///< bit image: dot columns, n1 + 256 x n2
     int bytes_per_column = 0; ///< bit image: column bytes (1, 2, 3 or 6)
 };

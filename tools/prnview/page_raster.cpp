@@ -48,6 +48,20 @@ void PageRaster::fill(int x0, int x1, int y0, int y1) {
     }
 }
 
+void PageRaster::set_height(int height) {
+    height_ = std::max(height, 1);
+    bits_.resize(static_cast<std::size_t>(words_per_row_) * static_cast<std::size_t>(height_), 0);
+}
+
+void PageRaster::add_rows(const PageRaster& from, int from_row, int to_row) {
+    if (from.words_per_row_ != words_per_row_ || from_row < 0 || to_row < 0) return;
+    for (; from_row < from.height_ && to_row < height_; ++from_row, ++to_row) {
+        const std::uint32_t* in = from.row(from_row);
+        std::uint32_t* out = bits_.data() + static_cast<std::size_t>(to_row) * static_cast<std::size_t>(words_per_row_);
+        for (int w = 0; w < words_per_row_; ++w) out[w] |= in[w];
+    }
+}
+
 bool PageRaster::blank() const {
     return std::all_of(bits_.begin(), bits_.end(), [](std::uint32_t w) { return w == 0; });
 }

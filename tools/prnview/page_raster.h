@@ -27,6 +27,13 @@ public:
     bool black(int x, int y) const;
     /// Blackens pixels x0 <= x < x1 of rows y0 <= y < y1, clipped to the page.
     void fill(int x0, int x1, int y0, int y1);
+    /// Makes the picture height rows high (at least 1): rows past it are
+    /// dropped, rows added are white.
+    void set_height(int height);
+    /// Blackens the pixels of this picture that are black in rows from_row,
+    /// from_row + 1, ... of `from` (of the same width), from row to_row on,
+    /// as far as both pictures go.
+    void add_rows(const PageRaster& from, int from_row, int to_row);
     /// True when no pixel is black.
     bool blank() const;
     /// Number of black pixels.

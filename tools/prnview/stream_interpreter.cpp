@@ -71,12 +71,27 @@ PrinterModel model_of(const PrinterCommand& bit_image) {
     return PrinterModel::pin9;
 }
 
-/// The sheets of paper: the pictures of the sheets the head can still print
-/// on, handed to the sink in order once the paper has left them.
+/// floor(a / b) for b > 0, also for a negative a.
+std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+/*
+ * The sheets of paper: the pictures of the sheets the head can still print
+ * on, handed to the sink in order once the paper has left them.
+ *
+ * The sheets run one form length apart from an origin: the top edge of one
+ * sheet. ESC C and ESC @ move the origin and change the length (set_form).
+ */
 class Paper {
 public:
     Paper(const ViewSettings& settings, PageSink& sink, RenderReport& report)
-        : settings_(settings), sink_(sink), report_(report) {}
+        : settings_(settings), sink_(sink), report_(report), length_(settings.form_length) {}
+
+    /// The sheet that holds paper position y (at or below the origin).
+    std::int64_t index_of(std::int64_t y) const { return origin_index_ + floor_div(y - origin_top_, length_); }
+    /// The paper position of the top edge of sheet `index`.
+    std::int64_t top_of(std::int64_t index) const { return origin_top_ + (index - origin_index_) * length_; }
+    /// The length of the sheets from the origin on, 1/2160 inch.
+    std::int64_t length() const { return length_; }
 
     /// The picture of sheet `index` (0 for the first), made white when first
     /// asked for; null past the page limit (outcome page_limit). index is
@@ -105,6 +120,50 @@ public:
         return true;
     }
 
+    /*
+     * Makes `top` the top edge of a sheet, and `length` the length of that
+     * sheet and of those after it; head_y is the head's place, on the sheet
+     * that holds it. When top lies at or above the top edge of that sheet
+     * (the head at its top of form, or within the top offset), that sheet
+     * keeps its top edge and takes the new length. When it lies below, the
+     * sheet ends at top: its picture is cut there, and what a band printed
+     * below the cut goes on the new sheet that begins at top. False when
+     * the run must stop.
+     */
+    bool set_form(std::int64_t top, std::int64_t length, std::int64_t head_y) {
+        const std::int64_t index = index_of(head_y);
+        const std::int64_t sheet_top = top_of(index);
+        const std::int64_t old_length = length_;
+        if (top <= sheet_top) {
+            origin_index_ = index;
+            origin_top_ = sheet_top;
+            length_ = length;
+            const int height = sheet_height();
+            for (std::size_t slot = static_cast<std::size_t>(index - next_); slot < live_.size(); ++slot)
+                if (live_[slot]) live_[slot]->set_height(height);
+            return true;
+        }
+        PageRaster* cut = sheet(index);
+        if (!cut) return false;
+        const auto slot = static_cast<std::size_t>(index - next_);
+        std::unique_ptr<PageRaster> below = slot + 1 < live_.size() ? std::move(live_[slot + 1]) : nullptr;
+        live_.resize(slot + 1);
+        origin_index_ = index + 1;
+        origin_top_ = top;
+        length_ = length;
+        const int cut_row = std::max(1, static_cast<int>(pixel_of(top - sheet_top, settings_.resolution)));
+        if ((cut_row < cut->height() && !cut->blank()) || (below && !below->blank())) {
+            PageRaster* next = sheet(index + 1);
+            if (!next) return false;
+            next->add_rows(*cut, cut_row, 0);
+            if (below)
+                next->add_rows(*below, 0,
+                               static_cast<int>(pixel_of(sheet_top + old_length - top, settings_.resolution)));
+        }
+        cut->set_height(std::min(cut_row, cut->height()));
+        return true;
+    }
+
     /// Hands over the sheets still held, up to the last one printed on.
     void finish() {
         while (!live_.empty() && !live_.back()) live_.pop_back();
@@ -113,9 +172,11 @@ public:
     }
 
 private:
+    int sheet_height() const { return static_cast<int>(pixel_of(length_, settings_.resolution)); }
+
     std::unique_ptr<PageRaster> make_sheet(std::int64_t index) const {
-        return std::make_unique<PageRaster>(page_width_pixels(settings_), page_height_pixels(settings_),
-                                            settings_.resolution, static_cast<int>(index + 1));
+        return std::make_unique<PageRaster>(page_width_pixels(settings_), sheet_height(), settings_.resolution,
+                                            static_cast<int>(index + 1));
     }
 
     bool hand_over_first() {
@@ -139,6 +200,9 @@ private:
     RenderReport& report_;
     std::int64_t next_ = 0;  ///< index of the next sheet to hand over
     std::deque<std::unique_ptr<PageRaster>> live_;  ///< sheets next_, next_ + 1, ...; null while white
+    std::int64_t origin_index_ = 0;  ///< the sheet whose top edge is origin_top_
+    std::int64_t origin_top_ = 0;    ///< 1/2160 inch from the top of the first sheet
+    std::int64_t length_;            ///< sheets from the origin on, 1/2160 inch
 };
 
 /// Where the head and the paper are, and the settings that move them. ESC @
@@ -182,6 +246,8 @@ private:
     void line_feed();
     void feed_paper(std::int64_t units) { move_paper_to(head_.y + units); }
     void initialize();
+    void set_form_length(const PrinterCommand& command);
+    void set_top_of_form(std::int64_t length);
     void form_feed();
     void move_paper_to(std::int64_t y);
     void draw_bit_image(const PrinterCommand& command, const BitImageDensity& density);
@@ -285,6 +351,10 @@ void Interpreter::execute(const PrinterCommand& command) {
     case CommandKind::initialize:
         initialize();
         break;
+    case CommandKind::form_length_lines:
+    case CommandKind::form_length_inches:
+        set_form_length(command);
+        break;
     case CommandKind::bit_image:
         if (const BitImageDensity* density = find_density(model_, command)) {
             draw_bit_image(command, *density);
@@ -319,10 +389,40 @@ void Interpreter::line_feed() {
     head_.x = 0;
 }
 
+/*
+ * ESC @ gives the printer its power-on state: the head at the left edge,
+ * the line spacing of 1/6 inch and the form length it was set up with
+ * (--form-length), with the top of form at the head's line, as a printer
+ * takes the paper where it stands when switched on.
+ */
 void Interpreter::initialize() {
     HeadState start;
     start.y = head_.y;
     head_ = start;
+    set_top_of_form(settings_.form_length);
+}
+
+/*
+ * ESC C n (n lines of the current line spacing) and ESC C NUL n (n inches)
+ * set the form length and make the head's line the top of form. Lengths
+ * beyond 22 inches or of no line at all are ignored, as a printer ignores
+ * them; so, here, are forms shorter than an inch (the shortest the viewer
+ * draws), which a band of pins could cross more than once.
+ */
+void Interpreter::set_form_length(const PrinterCommand& command) {
+    const bool lines = command.kind == CommandKind::form_length_lines;
+    const std::int64_t length = command.parameter * (lines ? head_.line_spacing : units_per_inch);
+    if (command.parameter < 1 || length < min_form_length || length > max_form_length) {
+        warn(WarningKind::unknown_command, command,
+             "ESC C with a form length of " + std::to_string(command.parameter) + (lines ? " lines" : " inches") +
+                 " ignored: it must be 1 to 22 inches");
+        return;
+    }
+    set_top_of_form(length);
+}
+
+void Interpreter::set_top_of_form(std::int64_t length) {
+    if (!paper_.set_form(head_.y - settings_.top_offset, length, head_.y)) stopped_ = true;
 }
 
 /*
@@ -331,27 +431,27 @@ void Interpreter::initialize() {
  * from a top of form, as a printer ejects a sheet on every FF.
  */
 void Interpreter::form_feed() {
-    std::int64_t form = (head_.y - settings_.top_offset) / settings_.form_length;
-    move_paper_to((form + 1) * settings_.form_length + settings_.top_offset);
+    const std::int64_t form = paper_.index_of(head_.y - settings_.top_offset);
+    move_paper_to(paper_.top_of(form + 1) + settings_.top_offset);
     head_.x = 0;
 }
 
 void Interpreter::move_paper_to(std::int64_t y) {
     head_.y = y;
-    if (!paper_.advance_to(y / settings_.form_length)) stopped_ = true;
+    if (!paper_.advance_to(paper_.index_of(y))) stopped_ = true;
 }
 
 void Interpreter::compute_pin_rows(int pins, PinRows* rows) const {
     const std::int64_t pitch = pin_pitch(model_);
-    const std::int64_t form = settings_.form_length;
-    const int height = page_height_pixels(settings_);
+    const std::int64_t form = paper_.length();
+    const int height = static_cast<int>(pixel_of(form, settings_.resolution));
     const int dpi = settings_.resolution;
     for (int pin = 0; pin < pins; ++pin) {
         PinRows& r = rows[pin];
         std::int64_t top = head_.y + pin * pitch;
         std::int64_t bottom = top + pitch;
-        std::int64_t sheet = top / form;
-        std::int64_t sheet_top = sheet * form;
+        std::int64_t sheet = paper_.index_of(top);
+        std::int64_t sheet_top = paper_.top_of(sheet);
         r.pieces = 1;
         r.sheet[0] = sheet;
         r.top[0] = static_cast<int>(pixel_of(top - sheet_top, dpi));

@@ -25,9 +25,16 @@
 //   top of form. The line spacing starts at 1/6 inch.
 // - ESC @ puts back what a printer has at power-on, as far as it is modelled
 //   here: the line spacing (and, in IBM mode, the stored ESC A spacing) of
-//   1/6 inch and the head at the left edge. The paper stays where it is, and
-//   so do the dots already drawn, though a printer may drop the part of the
-//   line not yet printed.
+//   1/6 inch, the head at the left edge and the form length the viewer was
+//   given, with the top of form at the head's line. The paper stays where it
+//   is, and so do the dots already drawn, though a printer may drop the part
+//   of the line not yet printed.
+// - ESC C n sets the form length to n lines of the current line spacing, ESC C
+//   NUL n to n inches (1 to 22 inches, as --form-length), and makes the
+//   head's line the top of form.
+//   A top of form set below the top of form of the sheet under the head ends
+//   that sheet there (its picture is that much shorter); the sheets after it
+//   are the new length. The pictures are as long as the forms.
 // - The paper is continuous: a feed past the end of a form goes on to the next
 //   sheet, and a band that crosses the perforation prints on both sheets.
 // - A sheet comes out when the paper has moved past it (blank ones too, as a
