@@ -5,6 +5,7 @@
 
 #include "box_drawing.h"
 #include "options.h"
+#include "platform.h"
 #include "unicode_properties.h"
 
 namespace common {
@@ -59,6 +60,18 @@ std::optional<AmbiguousWidth> ambiguous_width_named(std::string_view value) {
     if (value == "1") return AmbiguousWidth::narrow;
     if (value == "2") return AmbiguousWidth::wide;
     return std::nullopt;
+}
+
+bool read_ambiguous_width_option(const std::string* argument, Platform& platform, AmbiguousWidth& choice) {
+    if (!argument) return true;
+    const std::string_view value = std::string_view(*argument).substr(ambiguous_width_option.size());
+    const std::optional<AmbiguousWidth> named = ambiguous_width_named(value);
+    if (!named) {
+        platform.report("unknown column width '" + std::string(value) + "' in " + *argument + ": use auto, 1 or 2");
+        return false;
+    }
+    choice = *named;
+    return true;
 }
 
 int columns(char32_t c, AmbiguousRule rule) {

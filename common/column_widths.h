@@ -10,9 +10,12 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace common {
+
+class Platform;
 
 /// The choice for ambiguous characters, as "/aw=" names it.
 enum class AmbiguousWidth {
@@ -33,6 +36,11 @@ inline constexpr std::string_view ambiguous_width_option = "/aw=";
 
 /// The choice an "/aw=" value names: "auto", "1" or "2". Nothing for others.
 std::optional<AmbiguousWidth> ambiguous_width_named(std::string_view value);
+
+/// Takes the choice from an "/aw=" argument (null: none was given, the
+/// choice stays). An unknown value is refused with one report, as an
+/// unknown "/enc=" name is; false then.
+bool read_ambiguous_width_option(const std::string* argument, Platform& platform, AmbiguousWidth& choice);
 
 /// Columns of a character under a rule: 0, 1 or 2. ASCII control
 /// characters and the tab are given 1; the caller lays them out itself.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "gb2312_unicode.h"
+#include "platform.h"
 #include "unicode_properties.h"
 
 namespace common {
@@ -71,5 +73,12 @@ bool may_not_end_line(char32_t c, char32_t after) {
 }
 
 bool may_hang(char32_t c) { return in(hanging_marks, c); }
+
+char32_t character_of(int unit, int trail) {
+    if (unit < 0) return 0;
+    if (unit < 0x80) return static_cast<char32_t>(unit);
+    if (is_character_unit(unit)) return unit_code(unit);
+    return trail >= 0 ? gb2312_to_unicode(unit, trail) : 0;
+}
 
 }  // namespace common

@@ -36,4 +36,10 @@ bool may_not_end_line(char32_t c, char32_t after);
 /// starting the next: the full stop, the comma and the enumeration comma.
 bool may_hang(char32_t c);
 
+/// The character a line reader's unit stands for, for these rules: ASCII
+/// as itself, a whole character of a decoded text (TextStream::get()) by
+/// its code point, a GB2312 pair (lead and trail) by gb2312_to_unicode();
+/// 0 for anything else (a byte that leads no pair, the end of the text).
+char32_t character_of(int unit, int trail = -1);
+
 }  // namespace common

@@ -4,6 +4,8 @@
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 namespace common {
@@ -28,8 +30,6 @@ const UNormalizer2* nfkc() {
     return instance;
 }
 
-}  // namespace
-
 /*
  * Combining marks (general category Mn and Me) take no column, as on a
  * terminal; every other character takes the columns of its East Asian
@@ -37,7 +37,7 @@ const UNormalizer2* nfkc() {
  * gives no column, never reach here apart: NFC has joined them to their
  * syllable.
  */
-ColumnClass column_class(char32_t c) {
+ColumnClass column_class_from_database(char32_t c) {
     const auto code = static_cast<UChar32>(c);
     const std::int8_t category = u_charType(code);
     if (category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK) return ColumnClass::zero;
@@ -52,15 +52,57 @@ ColumnClass column_class(char32_t c) {
     }
 }
 
-bool is_letter(char32_t c) { return u_isalpha(static_cast<UChar32>(c)) && u_charType(static_cast<UChar32>(c)) <= U_OTHER_LETTER; }
+bool is_letter_from_database(char32_t c) {
+    return u_isalpha(static_cast<UChar32>(c)) && u_charType(static_cast<UChar32>(c)) <= U_OTHER_LETTER;
+}
 
-bool is_word_character(char32_t c) { return is_letter(c) || u_isdigit(static_cast<UChar32>(c)); }
-
-bool is_composition_boundary(char32_t c) {
+bool is_boundary_from_database(char32_t c) {
     if (c < 0x300) return true;  // no character below U+0300 composes with what precedes it
     const UNormalizer2* n = nfc();
     return !n || unorm2_hasBoundaryBefore(n, static_cast<UChar32>(c));
 }
+
+// What the layout asks of a character, packed in a byte.
+constexpr std::uint8_t known = 0x80;
+constexpr std::uint8_t column_bits = 0x03;
+constexpr std::uint8_t letter_bit = 0x04;
+constexpr std::uint8_t word_bit = 0x08;
+constexpr std::uint8_t boundary_bit = 0x10;
+
+std::uint8_t traits_from_database(char32_t c) {
+    std::uint8_t t = known | static_cast<std::uint8_t>(column_class_from_database(c));
+    if (is_letter_from_database(c)) t |= letter_bit | word_bit;
+    else if (u_isdigit(static_cast<UChar32>(c))) t |= word_bit;
+    if (is_boundary_from_database(c)) t |= boundary_bit;
+    return t;
+}
+
+/*
+ * The decoder asks for every character of a Unicode text beyond ASCII and
+ * the hanzi, so the answers for the Basic Multilingual Plane are kept once
+ * asked: each entry is its own atomic byte, computed alike by whoever asks
+ * first.
+ */
+std::uint8_t traits(char32_t c) {
+    if (c > 0xFFFF) return traits_from_database(c);
+    static std::atomic<std::uint8_t> kept[0x10000];
+    std::uint8_t t = kept[c].load(std::memory_order_relaxed);
+    if (t == 0) {
+        t = traits_from_database(c);
+        kept[c].store(t, std::memory_order_relaxed);
+    }
+    return t;
+}
+
+}  // namespace
+
+ColumnClass column_class(char32_t c) { return static_cast<ColumnClass>(traits(c) & column_bits); }
+
+bool is_letter(char32_t c) { return (traits(c) & letter_bit) != 0; }
+
+bool is_word_character(char32_t c) { return (traits(c) & word_bit) != 0; }
+
+bool is_composition_boundary(char32_t c) { return c < 0x300 || (traits(c) & boundary_bit) != 0; }
 
 void normalize_to_nfc(std::u32string& text) {
     const UNormalizer2* n = nfc();

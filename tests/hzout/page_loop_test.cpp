@@ -292,7 +292,8 @@ TEST(PageLoop, ProgressShowsEachPage) {
 
 namespace {
 
-// A text in UTF-8, GBK or GB18030 prints the bytes of its GB2312 form. The
+// A text in UTF-8 (with "/aw=2"), GBK or GB18030 prints the bytes of its
+// GB2312 form. The
 // page-break marker A2A1, which GB2312 leaves unassigned, is written in
 // them as U+2170, the character GBK and GB18030 give that code, so a text
 // converted through them keeps its page breaks.
@@ -305,18 +306,15 @@ TEST(PageLoop, OtherEncodingsPrintAsTheGb2312Form) {
     } cases[] = {
         {"UTF-8: hanzi, box drawing, the marker at a line start", "\xE4\xB8\xAD\xE2\x94\x80\n\xE2\x85\xB0xyA\n\xE4\xB8\xAD",
          "/enc=auto", "\xD6\xD0\xA9\xA4\n\xA2\xA1xyA\n\xD6\xD0"},
-        {"UTF-8: the marker's character later in a line is a character", "A\xE2\x85\xB0", "/enc=utf8", ""},
+        {"UTF-8: the marker's character later in a line is a character, printed as its close equivalent i",
+         "A\xE2\x85\xB0", "/enc=utf8", "A\xA3\xE9"},
         {"GBK: the marker's own bytes", "\xB0\xA1\n\xA2\xA1\r\nA", "/enc=gbk", "\xB0\xA1\n\xA2\xA1\r\nA"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HzoutMachine decoded;
-        ASSERT_EQ(decoded.run({c.encoding}, c.text), 0);
-        if (c.gb2312.empty()) {
-            EXPECT_EQ(decoded.platform.reports.substr(0, 69),
-                      "1 character had no glyph and was printed as a hollow box, on line 1; ");
-            continue;
-        }
+        ASSERT_EQ(decoded.run({c.encoding, "/aw=2"}, c.text), 0);
+        EXPECT_EQ(decoded.platform.reports, "");
         HzoutMachine plain;
         ASSERT_EQ(plain.run({}, c.gb2312), 0);
         EXPECT_BYTES(plain.platform.printer, decoded.platform.printer);

@@ -360,6 +360,8 @@ TEST(PageLoop, Encodings) { check(encoding_cases()); }
 // A text in UTF-8 prints the bytes of its GB2312 form (or of its GBK form,
 // named with /enc=gbk): the embedded commands, word wrap and widths all
 // work on the GB2312 codes.
+// With ambiguous characters two columns wide ("/aw=2") a UTF-8 text prints
+// exactly as its GB2312 form.
 TEST(PageLoop, Utf8PrintsAsItsGb2312Form) {
     struct {
         const char* name;
@@ -386,7 +388,9 @@ TEST(PageLoop, Utf8PrintsAsItsGb2312Form) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        JobResult utf8 = run_job({c.options, c.utf8});
+        std::vector<std::string> utf8_options = c.options;
+        utf8_options.push_back("/aw=2");
+        JobResult utf8 = run_job({utf8_options, c.utf8});
         EXPECT_EQ(utf8.status, 0);
         std::vector<std::string> other_options = c.options;
         other_options.push_back(c.other_encoding);
@@ -396,9 +400,10 @@ TEST(PageLoop, Utf8PrintsAsItsGb2312Form) {
 }
 
 // Box drawing runs to the cell's edges: a row of horizontal lines is one
-// line, and with no separation vertical lines join from line to line.
+// line, and with no separation vertical lines join from line to line; in
+// full-width cells ("/aw=2") here.
 TEST(PageLoop, BoxDrawingJoins) {
-    const std::vector<std::string> no_gap = {"/w=10", "/lf=0", "/r=0", "/np", "/ls=0"};
+    const std::vector<std::string> no_gap = {"/w=10", "/lf=0", "/r=0", "/np", "/ls=0", "/aw=2"};
     JobResult row = run_job({no_gap, "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"});
     std::string line_bytes;
     for (int x = 0; x < 72; ++x) line_bytes += std::string{'\0', '\x18', '\0'};  // rows 11 and 12

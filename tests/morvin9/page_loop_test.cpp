@@ -318,6 +318,8 @@ TEST(PageLoop, Encodings) {
     });
 }
 
+// With ambiguous characters two columns wide ("/aw=2") a UTF-8 text prints
+// exactly as its GB2312 form.
 TEST(PageLoop, Utf8PrintsAsItsGb2312Form) {
     const std::pair<std::string, std::string> texts[] = {
         {"A\\\xE5\x88\x86\xE9\xA1\xB5\\\xE4\xB8\xAD\n\\\xE8\xA1\x8C\xE8\xB7\x9D=3\\B\xE2\x94\x82",
@@ -325,7 +327,7 @@ TEST(PageLoop, Utf8PrintsAsItsGb2312Form) {
     };
     for (const auto& [utf8, gb2312] : texts) {
         Morvin9 from_utf8, from_gb2312;
-        EXPECT_EQ(from_utf8.print(utf8), 0);
+        EXPECT_EQ(from_utf8.print(utf8, {"/aw=2"}), 0);
         EXPECT_EQ(from_gb2312.print(gb2312), 0);
         EXPECT_BYTES(from_gb2312.platform.printer, from_utf8.platform.printer);
     }
