@@ -153,6 +153,7 @@ void GlyphSources::use_half_font(Platform& platform, std::vector<std::string> pa
     narrow_ = shape;
     narrow_made_.clear();
     marks_made_.clear();
+    last_narrow_ = nullptr;
     half_font_ = std::make_unique<ExtensionFont>(platform, std::move(paths), shape.height, shape.font_columns);
 }
 
@@ -192,12 +193,15 @@ WideGlyph GlyphSources::make(char32_t c, bool equivalents) {
 }
 
 const WideGlyph& GlyphSources::glyph(char32_t c) {
+    if (last_wide_ && last_wide_code_ == c) return *last_wide_;
     auto found = made_.find(c);
     if (found == made_.end()) {
         WideGlyph g = make(c, true);
         make_band_bytes(shape_, g);
         found = made_.emplace(c, g).first;
     }
+    last_wide_code_ = c;
+    last_wide_ = &found->second;
     return found->second;
 }
 
@@ -279,12 +283,15 @@ NarrowGlyph GlyphSources::make_narrow(char32_t c, bool equivalents) {
 }
 
 const NarrowGlyph& GlyphSources::narrow(char32_t c) {
+    if (last_narrow_ && last_narrow_code_ == c) return *last_narrow_;
     auto found = narrow_made_.find(c);
     if (found == narrow_made_.end()) {
         NarrowGlyph g = make_narrow(c, true);
         make_band_bytes(narrow_.height, g);
         found = narrow_made_.emplace(c, g).first;
     }
+    last_narrow_code_ = c;
+    last_narrow_ = &found->second;
     return found->second;
 }
 

@@ -175,6 +175,12 @@ private:
     std::unordered_map<char32_t, WideGlyph> pairs_made_;
     std::unordered_map<char32_t, NarrowGlyph> narrow_made_;
     std::unordered_map<char32_t, NarrowGlyph> marks_made_;
+    // The glyph asked for last of each kind: runs of one character (a line
+    // of box drawing) find it without a look-up.
+    char32_t last_wide_code_ = 0;
+    const WideGlyph* last_wide_ = nullptr;
+    char32_t last_narrow_code_ = 0;
+    const NarrowGlyph* last_narrow_ = nullptr;
     std::int64_t substitutes_ = 0;
     std::vector<std::int64_t> first_lines_;
 };

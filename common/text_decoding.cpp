@@ -216,7 +216,7 @@ private:
     std::size_t decode_utf8_run(std::size_t i, bool at_end, std::vector<std::uint8_t>& out) {
         const std::uint8_t* p = pending_.data();
         const std::size_t n = pending_.size();
-        room_for(4 * (n - i) + most_bytes_per_character * (sequence_.size() + 1) + 8);
+        room_for(4 * (n - i) + most_bytes_per_character * (marks_.size() + 2) + 8);
         std::uint8_t* w = scratch_.data();
         if (i < n && start_of_text_) {
             utf8::Step step = utf8::step(p + i, n - i, at_end);
@@ -231,7 +231,7 @@ private:
                 w = end_sequence(w);
                 std::memcpy(w, p + i, run - 1);
                 w += run - 1;
-                sequence_.push_back(p[i + run - 1]);
+                hold(p[i + run - 1]);
                 i += run;
                 continue;
             }
@@ -239,8 +239,12 @@ private:
             utf8::Step step = utf8::next(p + i, n - i, at_end);
             if (step.length == 0) break;
             i += step.length;
-            if (starts_sequence(step.code) || sequence_.size() >= longest_sequence) w = end_sequence(w);
-            sequence_.push_back(step.code);
+            if (!held_ || starts_sequence(step.code) || marks_.size() + 1 >= longest_sequence) {
+                w = end_sequence(w);
+                hold(step.code);
+            } else {
+                marks_.push_back(step.code);
+            }
         }
         if (at_end && i >= n) w = end_sequence(w);
         out.insert(out.end(), scratch_.data(), w);
@@ -256,16 +260,24 @@ private:
     /// the place after it. scratch_ has room for a sequence of one
     /// character (room_for()); it is made larger for a longer one.
     std::uint8_t* end_sequence(std::uint8_t* w) {
-        if (sequence_.empty()) return w;
-        if (sequence_.size() > 1) {
-            normalize_to_nfc(sequence_);
-            const auto at = static_cast<std::size_t>(w - scratch_.data());
-            room_for(at + most_bytes_per_character * sequence_.size() + 8);
-            w = scratch_.data() + at;
-        }
-        for (char32_t c : sequence_) w = put_unicode_character(c, rule_, w);
-        sequence_.clear();
+        if (!held_) return w;
+        held_ = false;
+        if (marks_.empty()) return put_unicode_character(starter_, rule_, w);
+        std::u32string sequence(1, starter_);
+        sequence += marks_;
+        marks_.clear();
+        normalize_to_nfc(sequence);
+        const auto at = static_cast<std::size_t>(w - scratch_.data());
+        room_for(at + most_bytes_per_character * sequence.size() + 8);
+        w = scratch_.data() + at;
+        for (char32_t c : sequence) w = put_unicode_character(c, rule_, w);
         return w;
+    }
+
+    /// Begins the next composing sequence with c.
+    void hold(char32_t c) {
+        starter_ = c;
+        held_ = true;
     }
 
     /// Notes ASCII met before the first character beyond it: the line it
@@ -380,7 +392,9 @@ private:
     AmbiguousRule rule_ = AmbiguousRule::letters_narrow;  // the rule in force, once chosen
     bool rule_chosen_ = false;             // rule_ holds for the text
     std::string ascii_line_;               // the ASCII of the line before the first character beyond it
-    std::u32string sequence_;              // the composing sequence not yet written
+    char32_t starter_ = 0;                 // the first character of the composing sequence not yet written
+    bool held_ = false;                    // there is such a sequence
+    std::u32string marks_;                 // the characters after its first
     Encoding mode_ = Encoding::automatic;
     std::unique_ptr<Converter> converter_;
     std::vector<char32_t> pairs_;          // pair_character() results by pair

@@ -53,8 +53,9 @@ struct DrawnCharacter {
 };
 
 /// Reads one character and draws it; returns the character it stands for
-/// (0 for a dropped pair, which takes no room).
-char32_t take_character(Job& job, int byte) {
+/// (0 for a dropped pair, which takes no room) when the line-breaking rules
+/// ask for it.
+char32_t take_character(Job& job, int byte, bool kin = true) {
     common::TextStream& in = *job.input_file;
     if (common::is_character_unit(byte)) {
         draw_unit(job, byte);
@@ -64,7 +65,7 @@ char32_t take_character(Job& job, int byte) {
         int second = in.get();
         if (byte < first_lead) return 0;
         draw_character(job, byte, second);  // end_of_text when none is left
-        return common::character_of(byte, second);
+        return kin ? common::character_of(byte, second) : 0;
     }
     draw_character(job, byte, single_byte);
     return static_cast<char32_t>(byte);
@@ -161,6 +162,7 @@ common::LineRead read_line(Job& job) {
     job.cell_start = -1;
     job.hang_width = 0;
 
+    const bool kin = job.settings.line_breaking;
     DrawnCharacter last;
     int drawn = 0;
     bool full = false;
@@ -169,7 +171,7 @@ common::LineRead read_line(Job& job) {
             full = true;
             break;
         }
-        const std::int64_t position = in.tell();
+        const std::int64_t position = kin ? in.tell() : 0;  // only the line-breaking rules go back
         const int column = job.dot_column;
         int byte = in.get();
         if (byte < 0) {
@@ -177,7 +179,7 @@ common::LineRead read_line(Job& job) {
             break;
         }
         if (byte == line_end) break;
-        const char32_t character = take_character(job, byte);
+        const char32_t character = take_character(job, byte, kin);
         if (job.dot_column == column) continue;  // a dropped pair, or a mark over the cell before
         last = {position, column, character};
         ++drawn;
@@ -191,7 +193,7 @@ common::LineRead read_line(Job& job) {
             }
             draw_unit(job, unit);
         }
-        if (job.settings.line_breaking && drawn > 0) keep_marks_together(job, last, drawn);
+        if (kin && drawn > 0) keep_marks_together(job, last, drawn);
     }
     return common::LineRead::line_ended;
 }

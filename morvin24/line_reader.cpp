@@ -159,6 +159,7 @@ common::LineRead read_line(Job& job) {
     job.line_bitmap.clear();
     job.dot_column = 0;
     job.cell_start = -1;
+    const bool kin = job.settings.line_breaking;
     int word_lookahead = 0;
     int b = 0;
     bool full = false;
@@ -169,7 +170,7 @@ common::LineRead read_line(Job& job) {
             full = true;
             break;
         }
-        const std::int64_t position = in.tell();
+        const std::int64_t position = kin ? in.tell() : 0;  // only the line-breaking rules go back
         const int column = job.dot_column;
         b = in.get();
         if (b == end_of_text) break;
@@ -221,7 +222,7 @@ common::LineRead read_line(Job& job) {
                 }
                 int t = in.get();
                 draw_character(job, b, t > 0 ? t : missing_trail);
-                character = common::character_of(b, t);
+                if (kin) character = common::character_of(b, t);
             } else if (b < first_measured) {
                 draw_character(job, b, 0);
                 character = static_cast<char32_t>(b);
@@ -247,7 +248,7 @@ common::LineRead read_line(Job& job) {
             }
             draw_combining_mark(job, unit);
         }
-        if (job.settings.line_breaking && drawn > 0) keep_marks_together(job, last, drawn);
+        if (kin && drawn > 0) keep_marks_together(job, last, drawn);
     }
     if (b == end_of_text) job.more_text = false;
     return common::LineRead::line_ended;

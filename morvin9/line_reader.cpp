@@ -113,6 +113,7 @@ common::LineRead read_line(Job& job) {
     std::memset(job.lower_band.get(), 0, job.band_size);
     job.cell_start = -1;
 
+    const bool kin = job.settings.line_breaking;
     int last = 0;
     bool full = false;
     DrawnCharacter drawn_last;
@@ -122,7 +123,7 @@ common::LineRead read_line(Job& job) {
             full = true;
             break;
         }
-        const std::int64_t position = input.tell();
+        const std::int64_t position = kin ? input.tell() : 0;  // only the line-breaking rules go back
         const int column = job.dot_column;
         int a = last = input.get();
         if (a == end_of_text) break;
@@ -147,7 +148,7 @@ common::LineRead read_line(Job& job) {
             int s = last = input.get();
             if (a <= last_dropped_lead) continue;
             draw_character(job, a, s == end_of_text ? missing_second_byte : s);
-            character = common::character_of(a, s);
+            if (kin) character = common::character_of(a, s);
         }
         drawn_last = {position, column, character};
         ++drawn;
@@ -161,7 +162,7 @@ common::LineRead read_line(Job& job) {
             }
             draw_unit(job, a);
         }
-        if (job.settings.line_breaking && drawn > 0) keep_marks_together(job, drawn_last, drawn);
+        if (kin && drawn > 0) keep_marks_together(job, drawn_last, drawn);
     }
     if (last == end_of_text) job.more_text = false;
     return common::LineRead::line_ended;
