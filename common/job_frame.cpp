@@ -12,7 +12,7 @@ std::optional<int> answer_standard_option(Platform& platform, const ProgramTexts
                                           const std::vector<std::string>& args) {
     switch (standard_option(args)) {
     case StandardOption::help:
-        platform.answer(std::string(texts.usage) + std::string(texts.option_help) + more_help_text(texts.name));
+        platform.answer(std::string(texts.usage) + std::string(texts.option_help) + more_help_text(texts.name, texts.more_options));
         return success_status;
     case StandardOption::version:
         platform.answer(version_text(texts.name));

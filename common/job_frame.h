@@ -33,6 +33,9 @@ struct ProgramTexts {
     std::string_view banner;       ///< shown first on every run; empty for none
     std::string_view usage;        ///< shown, with the option help, when no text file is named
     std::string_view option_help;  ///< the lines of option help
+    /// Lines on the program's own options that its option help does not
+    /// show, for --help alone (more_help_text()).
+    std::string_view more_options = {};
 };
 
 /*

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "embedded_commands.h"
@@ -181,6 +182,12 @@ struct Job {
 };
 
 // --- job_setup.cpp ----------------------------------------------------------
+
+/// The option of fixed pitch, letter case ignored, and its line of --help.
+inline constexpr std::string_view mono_option = "/mono";
+inline constexpr std::string_view mono_help =
+    "/mono\tfixed pitch: ASCII and one-column characters half a Chinese\n"
+    "\tcharacter wide, for tables and terminal output; default: off\n";
 
 /// morvin24's texts and stages in the start-up frame.
 extern const common::ProgramFrame<Job> frame;

@@ -14,8 +14,6 @@ namespace morvin24 {
 namespace {
 
 constexpr const char* margins_exceed_paper = "left margin + right margin exceed paper width\n";
-/// Fixed pitch: ASCII and narrow characters 12 columns each.
-constexpr std::string_view mono_option = "/mono";
 
 /// What morvin24 says in the frame. "imbeaded" is the program's own word.
 constexpr common::ProgramTexts texts = {
@@ -33,6 +31,7 @@ constexpr common::ProgramTexts texts = {
     "/np\tno page numbering, default: numbering\n"
     "/ls=\tset line separation, default: /ls=2\n"
     "/ni\ttreat imbeaded commands printables\n",
+    mono_help,
 };
 
 void show_option_help(common::Platform& platform) { common::show_option_help(platform, texts); }
