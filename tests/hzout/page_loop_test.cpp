@@ -360,4 +360,56 @@ TEST(PageLoop, WideCharactersFromZikuExt) {
     EXPECT_EQ(m.platform.reports, "1 character had no glyph and was printed as a hollow box, on line 1\n");
 }
 
+
+// Where a full line ends, /kin keeps a full stop on it (hanging past the
+// edge, and sent with the line), takes the last character down with a
+// closing mark that may not hang or with an opening mark, and keeps a dash
+// pair whole: each prints as the same text broken by hand on a line one
+// cell wider. A line of one character keeps it.
+TEST(PageLoop, ChineseLineBreaking) {
+    constexpr int N = 13;  // hanzi on a line of 13 characters
+    const std::string hanzi = "\xB0\xA1", full_stop = "\xA1\xA3", closing = "\xA1\xB9", opening = "\xA1\xB8",
+                      dash = "\xA1\xAA";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string broken;  // as it prints on a line one cell wider, broken by hand where that line is not full
+    } cases[] = {
+        {"a full stop hangs", repeat(hanzi, N) + full_stop + "AB", repeat(hanzi, N) + full_stop + "AB"},
+        {"a full stop in UTF-8 hangs", repeat("\xE5\x95\x8A", N) + "\xE3\x80\x82" "AB",
+         repeat(hanzi, N) + full_stop + "AB"},
+        {"a closing quote takes the last hanzi down", repeat(hanzi, N) + closing + "AB",
+         repeat(hanzi, N - 1) + "\n" + hanzi + closing + "AB"},
+        {"an opening quote goes down", repeat(hanzi, N - 1) + opening + hanzi + "AB",
+         repeat(hanzi, N - 1) + "\n" + opening + hanzi + "AB"},
+        {"a dash pair stays whole", repeat(hanzi, N - 1) + dash + dash + "AB",
+         repeat(hanzi, N - 1) + "\n" + dash + dash + "AB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HzoutMachine with_rules, by_hand, without_rules;
+        ASSERT_EQ(with_rules.run({"/np", "/lf=0", "/ll=13", "/kin"}, c.text), 0);
+        ASSERT_EQ(by_hand.run({"/np", "/lf=0", "/ll=14"}, c.broken), 0);
+        EXPECT_BYTES(by_hand.platform.printer, with_rules.platform.printer);
+        ASSERT_EQ(without_rules.run({"/np", "/lf=0", "/ll=13"}, c.text), 0);
+        EXPECT_NE(without_rules.platform.printer, with_rules.platform.printer);
+    }
+    HzoutMachine narrow, narrow_without;
+    ASSERT_EQ(narrow.run({"/np", "/lf=0", "/ll=1", "/kin"}, hanzi + closing), 0);
+    ASSERT_EQ(narrow_without.run({"/np", "/lf=0", "/ll=1"}, hanzi + closing), 0);
+    EXPECT_BYTES(narrow_without.platform.printer, narrow.platform.printer);
+}
+
+// The page-break marker's character is found whatever its columns: in UTF-8
+// text read with ambiguous characters one column wide it comes narrow.
+TEST(PageLoop, MarkerCharacterOfEitherWidthBreaksThePage) {
+    const std::string text = "A\n\xE2\x85\xB0\r\nB";
+    HzoutMachine narrow, wide, gb2312;
+    ASSERT_EQ(narrow.run({"/enc=utf8", "/aw=1"}, text), 0);
+    ASSERT_EQ(wide.run({"/enc=utf8", "/aw=2"}, text), 0);
+    ASSERT_EQ(gb2312.run({}, "A\n\xA2\xA1\r\nB"), 0);
+    EXPECT_BYTES(gb2312.platform.printer, narrow.platform.printer);
+    EXPECT_BYTES(gb2312.platform.printer, wide.platform.printer);
+}
+
 }  // namespace
