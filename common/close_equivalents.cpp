@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "unicode_properties.h"
@@ -38,6 +39,18 @@ std::optional<char32_t> close_equivalent(char32_t c) {
     if (c < 0x80) return std::nullopt;
     if (std::optional<char32_t> e = compatibility_equivalent(c)) return e;
     return transliteration(c);
+}
+
+std::vector<char32_t> close_equivalents(char32_t c) {
+    std::vector<char32_t> found;
+    if (c < 0x80) return found;
+    auto add = [&](std::optional<char32_t> e) {
+        if (e && std::find(found.begin(), found.end(), *e) == found.end()) found.push_back(*e);
+    };
+    add(compatibility_equivalent(c));
+    add(base_character(c));
+    add(transliteration(c));
+    return found;
 }
 
 }  // namespace common

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 namespace common {
 
@@ -14,5 +15,11 @@ namespace common {
  * one; a transliteration that only gives "?" is none.
  */
 std::optional<char32_t> close_equivalent(char32_t c);
+
+/// Every such character, in this order, each once: the compatibility
+/// decomposition's; the letter it decomposes to when only combining marks
+/// follow that letter (é gives e); the transliteration's (U+2011 gives
+/// U+2010 and "-"). For a font that lacks the first.
+std::vector<char32_t> close_equivalents(char32_t c);
 
 }  // namespace common

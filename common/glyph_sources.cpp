@@ -177,14 +177,14 @@ WideGlyph GlyphSources::make(char32_t c, bool equivalents) {
         return g;
     }
     if (equivalents && !is_private_use(c)) {
-        if (std::optional<char32_t> e = close_equivalent(c)) {
-            const int code = unicode_to_gb2312(*e < 0x80 && *e >= 0x20 ? full_width_form(*e) : *e);
+        for (char32_t e : close_equivalents(c)) {
+            const int code = unicode_to_gb2312(e < 0x80 && e >= 0x20 ? full_width_form(e) : e);
             if (code != 0 && has_record(code >> 8, code & 0xFF)) {
                 g.gb2312 = code;
                 return g;
             }
-            if (*e >= 0x80) {
-                WideGlyph other = make(*e, false);
+            if (e >= 0x80) {
+                WideGlyph other = make(e, false);
                 if (!other.substitute) return other;
             }
         }
@@ -268,13 +268,13 @@ NarrowGlyph GlyphSources::make_narrow(char32_t c, bool equivalents) {
     }
     if (!is_private_use(c) && from_half_font(c, g)) return g;
     if (equivalents && !is_private_use(c)) {
-        if (std::optional<char32_t> e = close_equivalent(c)) {
-            if (*e < 0x80 && *e >= 0x20) {
-                g.ascii = *e;
+        for (char32_t e : close_equivalents(c)) {
+            if (e < 0x80 && e >= 0x20) {
+                g.ascii = e;
                 return g;
             }
-            if (*e >= 0x80) {
-                NarrowGlyph other = make_narrow(*e, false);
+            if (e >= 0x80) {
+                NarrowGlyph other = make_narrow(e, false);
                 if (!other.substitute) return other;
             }
         }

@@ -126,6 +126,25 @@ void normalize_to_nfc(std::u32string& text) {
     text = std::move(result);
 }
 
+std::optional<char32_t> base_character(char32_t c) {
+    const UNormalizer2* n = nfkc();
+    if (!n) return std::nullopt;
+    UChar buffer[32];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = unorm2_getDecomposition(n, static_cast<UChar32>(c), buffer, 32, &status);
+    if (U_FAILURE(status) || length <= 0) return std::nullopt;
+    int32_t at = 0;
+    UChar32 base = 0;
+    U16_NEXT(buffer, at, length, base);
+    if (at == length || column_class(static_cast<char32_t>(base)) == ColumnClass::zero) return std::nullopt;
+    while (at < length) {
+        UChar32 mark = 0;
+        U16_NEXT(buffer, at, length, mark);
+        if (column_class(static_cast<char32_t>(mark)) != ColumnClass::zero) return std::nullopt;
+    }
+    return static_cast<char32_t>(base);
+}
+
 std::optional<char32_t> compatibility_equivalent(char32_t c) {
     const UNormalizer2* n = nfkc();
     if (!n) return std::nullopt;

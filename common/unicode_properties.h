@@ -41,4 +41,9 @@ void normalize_to_nfc(std::u32string& text);
 /// or it is longer than one character.
 std::optional<char32_t> compatibility_equivalent(char32_t c);
 
+/// The character a character's compatibility decomposition begins with
+/// when only combining marks follow it there (é gives e, ǜ gives u), or
+/// nothing.
+std::optional<char32_t> base_character(char32_t c);
+
 }  // namespace common

@@ -121,6 +121,10 @@ TEST(CloseEquivalents, FromCompatibilityAndTransliteration) {
     EXPECT_FALSE(common::close_equivalent(U'\u2014'));      // "--" is two characters
     EXPECT_FALSE(common::close_equivalent(U'\U0001F600'));  // nothing stands for an emoji
     EXPECT_FALSE(common::close_equivalent(U'x'));
+    EXPECT_EQ(common::close_equivalents(U'\u2011'), (std::vector<char32_t>{U'\u2010', U'-'}));
+    EXPECT_EQ(common::close_equivalents(U'\u01DC'), std::vector<char32_t>{U'u'});  // ǜ, its letter without the marks
+    EXPECT_EQ(common::base_character(U'\u00E9'), U'e');
+    EXPECT_FALSE(common::base_character(U'\u0416'));  // Ж decomposes to nothing
 }
 
 }  // namespace
