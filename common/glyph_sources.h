@@ -15,7 +15,8 @@
 //      another through steps 1 to 3, or its GB2312 record;
 //   5. the substitute, a hollow box, which is counted.
 // A GB2312 pair without a record (rows 8 and 9, unassigned codes) takes
-// steps 1, 3 and 5 only, so GB2312 text prints as it always has.
+// every step but the equivalents (rows 8 and 9 hold no dash or ellipsis),
+// so GB2312 text prints as it always has, whatever fonts are installed.
 //
 // A half-width cell (a narrow character of a UTF-8 text):
 //   1. box drawing and block elements, by rule at half width, so lines
