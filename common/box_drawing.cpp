@@ -79,7 +79,7 @@ class Cell {
 public:
     Cell(int width, int height, std::uint32_t* columns)
         : w_(width), h_(height), columns_(columns),
-          light_(std::max(1, std::min(width, height) / 12)), gap_(light_ + 1) {
+          light_(std::max(1, height / 12)), gap_(light_ + 1) {
         std::fill(columns_, columns_ + w_, 0u);
     }
 
@@ -271,6 +271,16 @@ void draw_block(Cell& cell, char32_t c) {
 }  // namespace
 
 bool is_drawn_by_rule(char32_t c) { return c >= 0x2500 && c <= 0x259F; }
+
+bool is_dash_drawn_by_rule(char32_t c) { return c == 0x2014 || c == 0x2015 || c == 0x2E3A || c == 0x2E3B; }
+
+bool is_ellipsis_drawn_by_rule(char32_t c) { return c == 0x2026 || c == 0x22EF; }
+
+bool has_vertical_arm(char32_t c) {
+    if (c < 0x2500 || c > 0x257F) return false;
+    const Arms& a = box_arms[c - 0x2500];
+    return a.up != none || a.down != none;
+}
 
 void draw_by_rule(char32_t c, int width, int height, std::uint32_t* columns) {
     width = std::clamp(width, 1, largest_ruled_cell);

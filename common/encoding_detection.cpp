@@ -92,6 +92,13 @@ int wide_score(char32_t c) {
     return possible;
 }
 
+/// The combining diacritical marks, which decomposed text writes after
+/// the letter they belong to.
+bool is_combining_diacritic(char32_t c) { return c >= 0x300 && c <= 0x36F; }
+
+/// True for the scripts whose letters such marks are written on.
+bool is_alphabetic(Script s) { return s == Script::latin || s == Script::greek || s == Script::cyrillic; }
+
 /// What the judgement of a character below U+0800 asks of its neighbours.
 struct Neighbour {
     bool ascii = false;            // a printable ASCII character, space included
@@ -136,6 +143,11 @@ Reading read_as_utf8(const std::uint8_t* p, std::size_t n, bool text_ends, int b
             r.add_broken();
         } else if (++characters; step.code >= 0x800) {
             r.add(wide_score(step.code));
+        } else if (is_combining_diacritic(step.code) && is_alphabetic(before.script)) {
+            // A letter written with its accent apart ("e" and U+0301): possible,
+            // as GB2312 hanzi make such marks after ASCII letters too ("a同").
+            r.add(possible);
+            continue;
         } else if (script == Script::odd) {
             r.add(unlikely);
         } else {

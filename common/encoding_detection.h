@@ -19,7 +19,9 @@
 //          Latin and Greek letters and Latin-1 symbols, by printable ASCII
 //          ("café", "25 °C", "10 μm");
 //       0  a possible one: another hanzi, symbol or emoji, any GBK pair or
-//          four-byte sequence, a Latin or Greek letter or Latin-1 symbol
+//          four-byte sequence, a combining diacritical mark right after a
+//          Latin, Greek or Cyrillic letter ("e" and U+0301, as decomposed
+//          text writes "é"), a Latin or Greek letter or Latin-1 symbol
 //          alone;
 //      -1  an unlikely one: a sequence that is no character (one cut by the
 //          end of the text too), a cell GB2312 leaves unassigned, a

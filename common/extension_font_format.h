@@ -12,7 +12,10 @@
 //
 // The half-width glyphs of the characters that take one column (Latin,
 // Greek, Cyrillic, Western punctuation and the like) are in files of the
-// same layout with narrower records:
+// same layout with narrower records, with the combining marks that take no
+// column (their ink where the source puts it up and down, centred across
+// the record's columns; the programs centre it over the character before
+// them):
 //
 //   ziku.half    16 dots high, 16-byte records: 16 rows of 1 byte (8 columns,
 //                bit 7 the leftmost dot), for the 9-dot ASCII cell of

@@ -12,7 +12,7 @@ std::optional<int> answer_standard_option(Platform& platform, const ProgramTexts
                                           const std::vector<std::string>& args) {
     switch (standard_option(args)) {
     case StandardOption::help:
-        platform.answer(std::string(texts.usage) + std::string(texts.option_help) + more_help_text(texts.name));
+        platform.answer(std::string(texts.usage) + std::string(texts.option_help) + more_help_text(texts.name, texts.more_options));
         return success_status;
     case StandardOption::version:
         platform.answer(version_text(texts.name));
@@ -31,9 +31,10 @@ bool greet(Platform& platform, const ProgramTexts& texts, const std::vector<std:
     return false;
 }
 
-std::unique_ptr<TextStream> open_text_file(Platform& platform, const std::string& path, Encoding encoding) {
+std::unique_ptr<TextStream> open_text_file(Platform& platform, const std::string& path, Encoding encoding,
+                                           AmbiguousWidth ambiguous_width) {
     std::string reason;
-    std::unique_ptr<TextStream> text = open_text(platform, path, encoding, reason);
+    std::unique_ptr<TextStream> text = open_text(platform, path, encoding, reason, ambiguous_width);
     if (!text) {
         platform.console("\ninput file does not exist.");
         if (!reason.empty()) platform.report(path + ": " + reason);
@@ -41,7 +42,7 @@ std::unique_ptr<TextStream> open_text_file(Platform& platform, const std::string
     return text;
 }
 
-int end_of_job(Platform& platform, const std::string& text_file, TextStream& text, const WideGlyphs& glyphs,
+int end_of_job(Platform& platform, const std::string& text_file, TextStream& text, const GlyphSources& glyphs,
                Encoding encoding, int status) {
     std::string summary = glyphs.summary();
     const std::string read_as = text.read_as();

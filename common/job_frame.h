@@ -17,7 +17,7 @@
 #include "platform.h"
 #include "printer_port.h"
 #include "text_decoding.h"
-#include "wide_glyphs.h"
+#include "glyph_sources.h"
 
 namespace common {
 
@@ -33,13 +33,16 @@ struct ProgramTexts {
     std::string_view banner;       ///< shown first on every run; empty for none
     std::string_view usage;        ///< shown, with the option help, when no text file is named
     std::string_view option_help;  ///< the lines of option help
+    /// Lines on the program's own options that its option help does not
+    /// show, for --help alone (more_help_text()).
+    std::string_view more_options = {};
 };
 
 /*
  * A program in the frame: its texts and its stages, each working on the
  * program's own Job. A Job is made from the Platform and holds at least
- * input_file (the text), settings.encoding, wide_glyphs and printer (its
- * PrinterPort).
+ * input_file (the text), settings.encoding, settings.ambiguous_width,
+ * glyphs and printer (its PrinterPort).
  *
  * The stages that can refuse a run print their one message and return
  * false; nothing has reached the printer then.
@@ -74,7 +77,8 @@ bool greet(Platform& platform, const ProgramTexts& texts, const std::vector<std:
 
 /// Opens the text to print. When it cannot be opened: "\ninput file does
 /// not exist." and, on standard error, the reason when there is one.
-std::unique_ptr<TextStream> open_text_file(Platform& platform, const std::string& path, Encoding encoding);
+std::unique_ptr<TextStream> open_text_file(Platform& platform, const std::string& path, Encoding encoding,
+                                           AmbiguousWidth ambiguous_width);
 
 /*
  * Ends a job that read its text to the end (or stopped early): one report
@@ -85,7 +89,7 @@ std::unique_ptr<TextStream> open_text_file(Platform& platform, const std::string
  * GBK or GB18030, the first report says so and names the option: a text in
  * some other encoding shows as substitutes. Returns the status to end with.
  */
-int end_of_job(Platform& platform, const std::string& text_file, TextStream& text, const WideGlyphs& glyphs,
+int end_of_job(Platform& platform, const std::string& text_file, TextStream& text, const GlyphSources& glyphs,
                Encoding encoding, int status);
 
 /// When the user chose no destination for the printer stream (PRN not
@@ -108,7 +112,8 @@ std::unique_ptr<Job> start_job(const ProgramFrame<Job>& program, Platform& platf
     if (!greet(platform, program.texts, args)) return nullptr;
     auto job = std::make_unique<Job>(platform);
     if (!program.read_options(*job, args) || !program.check_settings(*job)) return nullptr;
-    job->input_file = open_text_file(platform, args.back(), job->settings.encoding);
+    job->input_file =
+        open_text_file(platform, args.back(), job->settings.encoding, job->settings.ambiguous_width);
     if (!job->input_file || !program.set_up_printing(*job)) return nullptr;
     status = success_status;
     return job;
@@ -126,7 +131,7 @@ int run_job(const ProgramFrame<Job>& program, Platform& platform, const std::vec
     if (!job) return status;
     status = program.page_loop(*job);
     job->printer.flush();
-    status = end_of_job(platform, args.back(), *job->input_file, job->wide_glyphs, job->settings.encoding, status);
+    status = end_of_job(platform, args.back(), *job->input_file, job->glyphs, job->settings.encoding, status);
     say_where_printed(platform, job->printer);
     return status;
 }

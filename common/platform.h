@@ -39,22 +39,44 @@ inline constexpr char directory_separator = '/';
 
 /// First value of TextStream::get() that is not a byte: a character of the
 /// text that has no GB2312 code, delivered whole as wide_character_base
-/// plus its Unicode code point.
+/// plus its Unicode code point. Such a character takes a full-width cell.
 inline constexpr int wide_character_base = 0x100;
 /// The code point given for a byte sequence that is no character at all
 /// (invalid UTF-8, a broken GBK pair): one past the last Unicode code point.
 inline constexpr char32_t invalid_sequence = 0x110000;
+/// A character of a Unicode text that takes one column (a half-width cell):
+/// narrow_character_base plus its code point. Only text read as UTF-8 has
+/// them; in GB2312, GBK and GB18030 text every character beyond ASCII takes
+/// two columns.
+inline constexpr int narrow_character_base = 0x200000;
+/// A combining mark that takes no column and is drawn over the character
+/// before it: combining_mark_base plus its code point (UTF-8 text only).
+inline constexpr int combining_mark_base = 0x400000;
 
-/// True for a get() value that is a whole character beyond the GB2312 codes.
-constexpr bool is_wide_character(int unit) { return unit >= wide_character_base; }
-/// The Unicode code point (or invalid_sequence) of such a value.
+/// True for a get() value that is a whole character beyond the GB2312 codes
+/// that takes a full-width cell.
+constexpr bool is_wide_character(int unit) { return unit >= wide_character_base && unit < narrow_character_base; }
+/// True for a get() value that is a character of one column.
+constexpr bool is_narrow_character(int unit) { return unit >= narrow_character_base && unit < combining_mark_base; }
+/// True for a get() value that is a combining mark.
+constexpr bool is_combining_mark(int unit) { return unit >= combining_mark_base; }
+/// True for a get() value that is a whole character rather than a byte:
+/// wide, narrow or a combining mark.
+constexpr bool is_character_unit(int unit) { return unit >= wide_character_base; }
+/// The Unicode code point (or invalid_sequence) of a wide character.
 constexpr char32_t wide_code(int unit) { return static_cast<char32_t>(unit - wide_character_base); }
+/// The code point of any whole character: wide, narrow or combining mark.
+constexpr char32_t unit_code(int unit) {
+    if (unit >= combining_mark_base) return static_cast<char32_t>(unit - combining_mark_base);
+    if (unit >= narrow_character_base) return static_cast<char32_t>(unit - narrow_character_base);
+    return static_cast<char32_t>(unit - wide_character_base);
+}
 
 /// Appends a get() value to the text of an embedded command: a byte as
-/// itself, a wide character as two bytes 0xFF, which match no command word
+/// itself, a whole character as two bytes 0xFF, which match no command word
 /// and no number and take the room its GBK form would.
 inline void append_unit(std::string& text, int unit) {
-    if (is_wide_character(unit))
+    if (is_character_unit(unit))
         text.append("\xFF\xFF");
     else
         text.push_back(static_cast<char>(unit));
@@ -72,8 +94,10 @@ struct UnprintedText {
 /// Whatever the file's encoding, the line readers see the text as GB2312
 /// bytes: ASCII as itself, every character that has a GB2312 code as its
 /// two bytes. A character without one comes whole, as a value from
-/// wide_character_base on. A text read as GB2312 delivers its bytes as they
-/// are.
+/// wide_character_base on; in a text read as UTF-8, a character of one
+/// column comes whole from narrow_character_base on, and a combining mark
+/// from combining_mark_base on. A text read as GB2312 delivers its bytes as
+/// they are.
 ///
 /// Positions are offsets in that form. tell() after any mix of get() and
 /// unget() returns the offset of the next byte that get() would deliver, and
@@ -82,7 +106,7 @@ struct UnprintedText {
 class TextStream {
 public:
     virtual ~TextStream() = default;
-    /// Next byte (0..255), a wide character (wide_character_base on), or -1
+    /// Next byte (0..255), a whole character (wide_character_base on), or -1
     /// at the end of the text.
     virtual int get() = 0;
     /// Pushes back the value that get() just delivered (one of push-back).
@@ -121,7 +145,7 @@ public:
     /// is unknown (-1), and reading far behind them fails.
     virtual bool streamed() { return false; }
     /// True when the bytes are a decoded text in the readers' form, where a
-    /// byte 0x80 begins a wide character (decoded_text.h).
+    /// byte 0x80, 0x81 or 0x82 begins a whole character (decoded_text.h).
     virtual bool decoded() { return false; }
     /// For a decoded() text: the encoding it was decoded from, as messages
     /// name it ("UTF-8").

@@ -24,8 +24,10 @@ StandardOption standard_option(const std::vector<std::string>& args);
 std::string version_text(std::string_view program);
 
 /// What --help of a printing program shows after its usage line and option
-/// help: the encoding option, "-" for standard input, PRN, these options
-/// and the manual page.
-std::string more_help_text(std::string_view program);
+/// help: the encoding option, the column width of ambiguous characters
+/// ("/aw="), the Chinese line-breaking rules ("/kin"), the program's own
+/// options that its option help does not show (own_options, whole lines),
+/// "-" for standard input, PRN, these options and the manual page.
+std::string more_help_text(std::string_view program, std::string_view own_options = {});
 
 }  // namespace common

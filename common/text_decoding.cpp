@@ -5,11 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "box_drawing.h"
 #include "byte_blocks.h"
 #include "decoded_text.h"
 #include "encoding_detection.h"
 #include "gb2312_unicode.h"
 #include "text_stream.h"
+#include "unicode_properties.h"
 #include "utf8.h"
 
 namespace common {
@@ -23,6 +25,49 @@ constexpr std::size_t raw_block_bytes = 64 * 1024;
 /// Decoded bytes kept behind the furthest place read: several of the
 /// stream's windows, far more than a line reader goes back.
 constexpr std::int64_t decoded_keep_bytes = 256 * 1024;
+/// Characters of a composing sequence (a character and the marks after
+/// it) normalised together at most: Unicode's stream-safe text never holds
+/// more than 30 marks in a row, and a longer run is cut into pieces.
+constexpr std::size_t longest_sequence = 32;
+/// Bytes of the decoded form one character may become after NFC, at most:
+/// a character never decomposes into more than 3 under it.
+constexpr std::size_t most_bytes_per_character = 3 * decoded_text::wide_length;
+
+/// The unified CJK ideographs: two columns, boundaries of composition, and
+/// asked for by nearly every character of Chinese text.
+constexpr bool is_hanzi(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
+
+/// True when nothing before c composes with c or what follows it, without
+/// asking the character database for ASCII and hanzi.
+inline bool starts_sequence(char32_t c) { return c < 0x300 || is_hanzi(c) || is_composition_boundary(c); }
+
+/*
+ * Writes a character of a UTF-8 text in the decoded form at w (room for
+ * wide_length bytes), with the columns a UTF-8 terminal gives it under the
+ * rule: none, a combining mark; one, a narrow character, even when it has
+ * a GB2312 code; two, its GB2312 pair, or a wide character when it has
+ * none. Under the narrow rules the dash and the ellipsis that take two
+ * columns go as wide characters, which the programs draw by rule across
+ * their cells (so a pair of them prints unbroken); under the wide rule
+ * every GB2312 character is its pair, so the text prints as its GB2312
+ * form. ASCII, a no-break space, invisible characters and invalid
+ * sequences are written as put_character() writes them.
+ */
+inline std::uint8_t* put_unicode_character(char32_t c, AmbiguousRule rule, std::uint8_t* w) {
+    if (c < 0x80 || is_hanzi(c) || c == decoded_text::no_break_space || c == invalid_sequence ||
+        decoded_text::is_invisible(c))
+        return put_character(c, w);
+    switch (columns(c, rule)) {
+    case 0:
+        return decoded_text::put_unit(decoded_text::mark_lead, c, w);
+    case 1:
+        return decoded_text::put_unit(decoded_text::narrow_lead, c, w);
+    default:
+        if (rule != AmbiguousRule::wide && (is_dash_drawn_by_rule(c) || is_ellipsis_drawn_by_rule(c)))
+            return decoded_text::put_wide(c, w);
+        return put_character(c, w);
+    }
+}
 
 /// A converter of the C library from one encoding to UTF-32, for one
 /// character at a time.
@@ -65,7 +110,14 @@ private:
  */
 class DecodingSource final : public BinaryFile {
 public:
-    DecodingSource(std::unique_ptr<BinaryFile> raw, Encoding encoding) : raw_(std::move(raw)) { set_mode(encoding); }
+    DecodingSource(std::unique_ptr<BinaryFile> raw, Encoding encoding, AmbiguousWidth width)
+        : raw_(std::move(raw)), width_(width) {
+        set_mode(encoding);
+        if (width != AmbiguousWidth::automatic) {
+            rule_ = ambiguous_rule(width, {});
+            rule_chosen_ = true;
+        }
+    }
 
     std::int64_t size() override { return -1; }
     bool streamed() override { return raw_->streamed(); }
@@ -109,10 +161,18 @@ private:
         std::vector<std::uint8_t> out;
         std::size_t i = 0;
         if (mode_ == Encoding::automatic) {
-            // ASCII reads alike in every encoding, up to the anchor.
+            // ASCII reads alike in every encoding, up to the anchor. Its last
+            // byte waits for the next block, as a mark after it would compose
+            // with it in UTF-8.
             i = detection_anchor(pending_.data(), pending_.size());
+            if (i < pending_.size()) {
+                set_mode(detect_encoding_at(*raw_, raw_start() + static_cast<std::int64_t>(i)));
+                if (mode_ == Encoding::utf8) i = 0;  // the ASCII before the anchor goes through the UTF-8 reading
+            } else if (i > 0 && !at_end) {
+                --i;
+            }
+            note_ascii(pending_.data(), i);
             out.assign(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));
-            if (i < pending_.size()) set_mode(detect_encoding_at(*raw_, raw_start() + static_cast<std::int64_t>(i)));
         }
         if (i > 0 || raw_start() > 0) start_of_text_ = false;
         switch (mode_) {
@@ -145,33 +205,119 @@ private:
      * what was read, or to a sequence that needs bytes not read yet. Returns
      * where it stopped. A byte-order mark at the start of the text is
      * skipped.
+     *
+     * The text is put into NFC as it goes: each character that begins a
+     * composing sequence ends the one before it, which is normalised and
+     * written; the last sequence waits for the next block (a mark may follow
+     * it there) or the end of the text. ASCII and hanzi begin a sequence and
+     * are written without asking the character database; a sequence of one
+     * character is written as it is.
      */
     std::size_t decode_utf8_run(std::size_t i, bool at_end, std::vector<std::uint8_t>& out) {
         const std::uint8_t* p = pending_.data();
         const std::size_t n = pending_.size();
-        // A character never takes more than 4 bytes per byte read.
-        if (scratch_.size() < 4 * (n - i) + 8) scratch_.resize(4 * (n - i) + 8);
-        std::uint8_t* const start = scratch_.data();
-        std::uint8_t* w = start;
+        room_for(4 * (n - i) + most_bytes_per_character * (marks_.size() + 2) + 8);
+        std::uint8_t* w = scratch_.data();
         if (i < n && start_of_text_) {
             utf8::Step step = utf8::step(p + i, n - i, at_end);
             if (step.length == 0) return i;
-            if (step.code != utf8::byte_order_mark) w = put_character(step.code, w);
             start_of_text_ = false;
-            i += step.length;
+            if (step.code == utf8::byte_order_mark) i += step.length;
         }
         while (i < n) {
             if (p[i] < 0x80) {
-                *w++ = p[i++];
+                const std::size_t run = utf8::ascii_run(p + i, n - i);
+                if (!rule_chosen_) note_ascii(p + i, run);
+                w = end_sequence(w);
+                std::memcpy(w, p + i, run - 1);
+                w += run - 1;
+                hold(p[i + run - 1]);
+                i += run;
                 continue;
             }
+            if (!rule_chosen_) choose_rule(raw_start() + static_cast<std::int64_t>(i));
             utf8::Step step = utf8::next(p + i, n - i, at_end);
             if (step.length == 0) break;
-            w = put_character(step.code, w);
             i += step.length;
+            if (!held_ || starts_sequence(step.code) || marks_.size() + 1 >= longest_sequence) {
+                w = end_sequence(w);
+                hold(step.code);
+            } else {
+                marks_.push_back(step.code);
+            }
         }
-        out.insert(out.end(), start, w);
+        if (at_end && i >= n) w = end_sequence(w);
+        out.insert(out.end(), scratch_.data(), w);
         return i;
+    }
+
+    /// Makes scratch_ hold at least bytes.
+    void room_for(std::size_t bytes) {
+        if (scratch_.size() < bytes) scratch_.resize(bytes);
+    }
+
+    /// Writes the composing sequence held, in NFC, at w in scratch_; returns
+    /// the place after it. scratch_ has room for a sequence of one
+    /// character (room_for()); it is made larger for a longer one.
+    std::uint8_t* end_sequence(std::uint8_t* w) {
+        if (!held_) return w;
+        held_ = false;
+        if (marks_.empty()) return put_unicode_character(starter_, rule_, w);
+        std::u32string sequence(1, starter_);
+        sequence += marks_;
+        marks_.clear();
+        normalize_to_nfc(sequence);
+        const auto at = static_cast<std::size_t>(w - scratch_.data());
+        room_for(at + most_bytes_per_character * sequence.size() + 8);
+        w = scratch_.data() + at;
+        for (char32_t c : sequence) w = put_unicode_character(c, rule_, w);
+        return w;
+    }
+
+    /// Begins the next composing sequence with c.
+    void hold(char32_t c) {
+        starter_ = c;
+        held_ = true;
+    }
+
+    /// Notes ASCII met before the first character beyond it: the line it
+    /// ends with leads the sample the rule is chosen on.
+    void note_ascii(const std::uint8_t* p, std::size_t n) {
+        if (rule_chosen_) return;
+        const std::uint8_t* line = p;
+        for (std::size_t k = n; k > 0; --k) {
+            if (p[k - 1] == '\n') {
+                line = p + k;
+                ascii_line_.clear();
+                break;
+            }
+        }
+        const std::size_t keep = static_cast<std::size_t>(p + n - line);
+        if (ascii_line_.size() + keep <= detection_window_bytes) ascii_line_.append(line, line + keep);
+    }
+
+    /*
+     * The automatic choice for ambiguous characters, made once, where the
+     * first character beyond ASCII stands (raw offset anchor): on the code
+     * points of the detection_window_bytes from there, led by the ASCII of
+     * their first line. So a file and a pipe of the same text choose alike.
+     */
+    void choose_rule(std::int64_t anchor) {
+        rule_chosen_ = true;
+        std::vector<std::uint8_t> window(detection_window_bytes);
+        std::int64_t got = raw_->read_at(anchor, window.data(), window.size());
+        if (got < 0) got = 0;
+        const bool text_ends = static_cast<std::size_t>(got) < window.size();
+        std::u32string sample(ascii_line_.begin(), ascii_line_.end());
+        ascii_line_.clear();
+        ascii_line_.shrink_to_fit();
+        for (std::size_t k = 0; k < static_cast<std::size_t>(got);) {
+            const utf8::Step step = utf8::step(window.data() + k, static_cast<std::size_t>(got) - k, text_ends);
+            if (step.length == 0) break;
+            sample.push_back(step.code);
+            k += step.length;
+        }
+        rule_ = ambiguous_rule(width_, sample);
     }
 
     /*
@@ -242,6 +388,13 @@ private:
     std::int64_t raw_start() const { return raw_offset_ - static_cast<std::int64_t>(pending_.size()); }
 
     std::unique_ptr<BinaryFile> raw_;
+    AmbiguousWidth width_;                 // the choice for ambiguous characters
+    AmbiguousRule rule_ = AmbiguousRule::letters_narrow;  // the rule in force, once chosen
+    bool rule_chosen_ = false;             // rule_ holds for the text
+    std::string ascii_line_;               // the ASCII of the line before the first character beyond it
+    char32_t starter_ = 0;                 // the first character of the composing sequence not yet written
+    bool held_ = false;                    // there is such a sequence
+    std::u32string marks_;                 // the characters after its first
     Encoding mode_ = Encoding::automatic;
     std::unique_ptr<Converter> converter_;
     std::vector<char32_t> pairs_;          // pair_character() results by pair
@@ -256,16 +409,17 @@ private:
 
 }  // namespace
 
-std::unique_ptr<BinaryFile> decoding_source(std::unique_ptr<BinaryFile> raw, Encoding encoding) {
-    return std::make_unique<DecodingSource>(std::move(raw), encoding);
+std::unique_ptr<BinaryFile> decoding_source(std::unique_ptr<BinaryFile> raw, Encoding encoding,
+                                            AmbiguousWidth ambiguous_width) {
+    return std::make_unique<DecodingSource>(std::move(raw), encoding, ambiguous_width);
 }
 
 std::unique_ptr<TextStream> open_text(Platform& platform, const std::string& path, Encoding encoding,
-                                      std::string& reason) {
+                                      std::string& reason, AmbiguousWidth ambiguous_width) {
     std::unique_ptr<BinaryFile> raw = platform.files().open_input(path, reason);
     if (!raw) return nullptr;
     if (encoding == Encoding::automatic && !raw->streamed()) encoding = detect_encoding(*raw);
-    if (encoding != Encoding::gb2312) raw = decoding_source(std::move(raw), encoding);
+    if (encoding != Encoding::gb2312) raw = decoding_source(std::move(raw), encoding, ambiguous_width);
     return std::make_unique<BufferedTextStream>(std::move(raw));
 }
 

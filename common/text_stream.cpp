@@ -10,7 +10,6 @@ namespace common {
 namespace {
 constexpr int carriage_return = 0x0D;
 constexpr int line_feed = 0x0A;
-using decoded_text::wide_lead;
 using decoded_text::wide_length;
 using gb2312_text::end_of_text_mark;
 constexpr int substitute = wide_character_base + static_cast<int>(invalid_sequence);
@@ -90,14 +89,14 @@ int BufferedTextStream::get() {
         return byte;
     }
     if (decoded_) {
-        if (byte != wide_lead) {
+        if (!decoded_text::is_character_lead(byte)) {
             position_ += 1;
             return byte;
         }
         const char32_t code =
             decoded_text::wide_code_of(byte_at(position_ + 1), byte_at(position_ + 2), byte_at(position_ + 3));
         position_ += wide_length;
-        return wide_character_base + static_cast<int>(code);
+        return decoded_text::unit_of(byte, code);
     }
     position_ += 1;
     if (pair_open_) {
@@ -126,7 +125,7 @@ void BufferedTextStream::unget(int byte) {
     if (byte < 0) return;
     if (last_start_ >= 0) {
         pushed_start_ = last_start_;
-    } else if (is_wide_character(byte) && decoded_) {
+    } else if (is_character_unit(byte) && decoded_) {
         pushed_start_ = position_ - wide_length;
     } else if (is_wide_character(byte)) {
         const bool pair = gb2312_text::is_gbk_only_lead(byte_at(position_ - 2)) &&

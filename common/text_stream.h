@@ -17,8 +17,9 @@ namespace common {
 /// and seek() are exact even around a CR LF pair and after a push-back.
 /// Reads go through a window of window_size bytes, never one call per byte.
 ///
-/// Over a decoded() file a byte 0x80 and the three bytes after it are one
-/// wide character (decoded_text.h gives the form); over any other file, a
+/// Over a decoded() file a byte 0x80, 0x81 or 0x82 and the three bytes after
+/// it are one whole character, wide, narrow or a combining mark
+/// (decoded_text.h gives the form); over any other file, a
 /// GB2312 text, every byte is delivered as it is, but for a lead byte only
 /// GBK has (0x81 to 0xA0), which comes as one substitute character.
 class BufferedTextStream final : public TextStream {

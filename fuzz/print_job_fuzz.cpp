@@ -16,7 +16,8 @@
 // With @same the text is first made into GB2312 text that every encoding
 // can hold (bytes from 0x80 on become the nearest assigned GB2312 pair),
 // and the job runs twice, on that text with /enc=gb2312 and on its UTF-8
-// form with /enc=utf8: the two printer streams must be the same.
+// form with /enc=utf8 and ambiguous characters two columns wide (/aw=2):
+// the two printer streams must be the same.
 //
 // The fonts are synthetic and made once; each job links them into a fresh
 // current directory, which is also the program's own directory.
@@ -33,6 +34,7 @@
 #include "extension_font_format.h"
 #include "fake_platform.h"
 #include "fuzz_input.h"
+#include "column_widths.h"
 #include "gb2312_unicode.h"
 #include "make_ziku16.h"
 #include "options.h"
@@ -63,6 +65,9 @@ public:
             {"ziku16", ziku16},
             {common::extension_font24_name, testing_support::synthetic_extension_font(24)},
             {common::extension_font16_name, testing_support::synthetic_extension_font(16)},
+            {common::half_font16_name, testing_support::synthetic_half_font(16, 8)},
+            {common::half_font24_name, testing_support::synthetic_half_font(24, 24)},
+            {common::mono_font24_name, testing_support::synthetic_half_font(24, 12)},
         };
         for (const auto& [name, bytes] : files_) testing_support::write_bytes(folder_.file(name), bytes);
     }
@@ -209,13 +214,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         run(fonts, job, std::string(sections[1]));
         return 0;
     }
-    // Encodings are named here, so the job's own choice is left out.
+    // Encodings and column widths are named here, so the job's own choice is left out.
     std::erase_if(job.options, [](const std::string& option) {
-        return common::starts_with_ignoring_case(option, common::encoding_option);
+        return common::starts_with_ignoring_case(option, common::encoding_option) ||
+               common::starts_with_ignoring_case(option, common::ambiguous_width_option);
     });
     const std::string gb2312 = assigned_gb2312(sections[1]);
     const Outcome as_gb2312 = run(fonts, job, gb2312, {"/enc=gb2312"});
-    const Outcome as_utf8 = run(fonts, job, utf8_of(gb2312), {"/enc=utf8"});
+    const Outcome as_utf8 = run(fonts, job, utf8_of(gb2312), {"/enc=utf8", "/aw=2"});
     if (as_gb2312.status != as_utf8.status || as_gb2312.printer != as_utf8.printer) std::abort();
     return 0;
 }

@@ -1,16 +1,18 @@
 // The text decoder on any bytes, in every encoding and in the automatic
 // mode, from a file and from standard input. The first input byte chooses
-// the encoding, the moves of the look-ahead and whether the text is
-// stretched past the 64 KiB window that decides the automatic mode (the
-// text repeated, or after 64 KiB of ASCII); the rest is the text. Checks
+// the encoding, the moves of the look-ahead, whether the text is stretched
+// past the 64 KiB window that decides the automatic mode (the text
+// repeated, or after 64 KiB of ASCII) and the choice for ambiguous
+// characters ("/aw="); the rest is the text. Checks
 // what the line readers rely on:
 // - a file and standard input deliver the same values, whatever the length;
 // - the automatic mode delivers what the encoding it chose delivers when
 //   named, and chooses what detect_encoding() says of the whole text;
 // - every line end of the text arrives (in GB2312 text up to the
 //   end-of-file mark 0x1A): no broken sequence swallows one;
-// - every value is a byte, a GB2312 pair's byte, or a wide character
-//   within Unicode (or the invalid-sequence mark), and nothing after the end;
+// - every value is a byte, a GB2312 pair's byte, or a whole character
+//   (wide, narrow or a combining mark) within Unicode (or the
+//   invalid-sequence mark), and nothing after the end;
 // - get() after unget() gives the value again, and seeking back to a
 //   position tell() gave delivers the same values from there.
 #include <algorithm>
@@ -43,7 +45,7 @@ std::vector<Unit> read_all(common::TextStream& in, unsigned moves) {
         std::int64_t position = in.tell();
         int value = in.get();
         if (value < 0) break;
-        if (value > 0xFF && (!common::is_wide_character(value) || common::wide_code(value) > common::invalid_sequence))
+        if (value > 0xFF && (!common::is_character_unit(value) || common::unit_code(value) > common::invalid_sequence))
             std::abort();
         if ((moves & 1) && units.size() % 3 == 1) {
             in.unget(value);
@@ -67,7 +69,8 @@ struct Decoded {
     std::string read_as;  // the encoding the stream says it read
 };
 
-Decoded decode(const std::string& text, Encoding encoding, bool from_stdin, unsigned moves) {
+Decoded decode(const std::string& text, Encoding encoding, bool from_stdin, unsigned moves,
+               common::AmbiguousWidth width) {
     testing_support::FakePlatform platform;
     std::string name = from_stdin ? "-" : "text";
     if (from_stdin)
@@ -75,7 +78,7 @@ Decoded decode(const std::string& text, Encoding encoding, bool from_stdin, unsi
     else
         platform.write_file(name, text);
     std::string reason;
-    std::unique_ptr<common::TextStream> in = common::open_text(platform, name, encoding, reason);
+    std::unique_ptr<common::TextStream> in = common::open_text(platform, name, encoding, reason, width);
     if (!in) std::abort();
     Decoded d{read_all(*in, moves), {}};
     if (!in->read_error().empty()) std::abort();
@@ -110,16 +113,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Encoding encoding = encodings[data[0] % 5];
     const unsigned moves = (data[0] / 5) & 3;
     const unsigned stretch = (data[0] / 20) % 6;  // 1 and 2 stretch the text; the others leave it
+    constexpr common::AmbiguousWidth widths[] = {common::AmbiguousWidth::automatic, common::AmbiguousWidth::narrow,
+                                                 common::AmbiguousWidth::wide};
+    const common::AmbiguousWidth width = widths[data[0] / 120];
     const std::string text = stretched(std::string(reinterpret_cast<const char*>(data + 1), size - 1), stretch);
 
-    const Decoded from_file = decode(text, encoding, false, moves);
-    const Decoded from_stdin = decode(text, encoding, true, moves);
+    const Decoded from_file = decode(text, encoding, false, moves, width);
+    const Decoded from_stdin = decode(text, encoding, true, moves, width);
     if (!same_values(from_file.units, from_stdin.units) || from_file.read_as != from_stdin.read_as) std::abort();
 
     if (encoding == Encoding::automatic) {
         const Encoding chosen = common::detect_encoding(text);
         if (from_file.read_as != common::encoding_info(chosen).display_name) std::abort();
-        if (!same_values(from_file.units, decode(text, chosen, false, 0).units)) std::abort();
+        if (!same_values(from_file.units, decode(text, chosen, false, 0, width).units)) std::abort();
     }
 
     const bool read_as_gb2312 = from_file.read_as == common::encoding_info(Encoding::gb2312).display_name;

@@ -61,6 +61,9 @@ void draw_ziku_record(Job& job, const std::uint8_t* record, int x, int columns) 
     }
 }
 
+/// The columns of the bands drawn into: the line, and a mark hanging past it.
+int drawing_width(const Job& job) { return job.bitmap_width + job.hang_width; }
+
 /// Draws one ascii_font glyph (14 rows, bit 7 the leftmost column) at x.
 /// Rows 0-6 go to print rows 1-7 of the upper band, rows 7-13 to print rows
 /// 8-14 of the lower band: the glyph sits one dot below the top of the line.
@@ -80,14 +83,26 @@ void draw_ascii_glyph(Job& job, int code, int x, int columns) {
 /// drawing reaches into its two blank columns), ORed into the bands; only
 /// what lies inside them. A substitute is counted against the text line.
 void draw_wide_glyph(Job& job, const common::WideGlyph& glyph, int x) {
-    const int columns = std::min(std::max(job.bitmap_width - x, 0), common::cell16.width);
+    const int columns = std::min(std::max(drawing_width(job) - x, 0), common::cell16.width);
     std::uint8_t* upper = job.upper_band.get() + x;
     std::uint8_t* lower = job.lower_band.get() + x;
     for (int k = 0; k < columns; ++k) {
         upper[k] |= glyph.bytes[static_cast<std::size_t>(k)];
         lower[k] |= glyph.bytes[static_cast<std::size_t>(24 + k)];
     }
-    if (glyph.substitute) job.wide_glyphs.count_substitute(job.input_file ? job.input_file->line_number() : 0);
+    if (glyph.substitute) job.glyphs.count_substitute(job.input_file ? job.input_file->line_number() : 0);
+}
+
+/// ORs columns from to to - 1 of a narrow glyph into the bands at x + from
+/// on; only what lies inside them.
+void or_narrow_columns(Job& job, const common::NarrowGlyph& glyph, int x, int from, int to) {
+    for (int j = from; j < to; ++j) {
+        const int column = x + j;
+        if (column < 0) continue;
+        if (column >= drawing_width(job)) break;
+        job.upper_band[static_cast<std::size_t>(column)] |= glyph.bytes[static_cast<std::size_t>(j)];
+        job.lower_band[static_cast<std::size_t>(column)] |= glyph.bytes[static_cast<std::size_t>(common::narrow_lower_band + j)];
+    }
 }
 
 }  // namespace
@@ -111,11 +126,13 @@ void draw_wide_glyph(Job& job, const common::WideGlyph& glyph, int x) {
  */
 void draw_character(Job& job, int code, int second) {
     int x = job.dot_column;
-    int room = std::max(job.bitmap_width - x, 0);
+    int room = std::max(drawing_width(job) - x, 0);
+    job.cell_start = x;
+    job.cell_width = second != single_byte ? cell_dots : half_cell_dots;
     if (second != single_byte) {
         job.dot_column += cell_dots;
         if (!common::has_record(code, second)) {
-            draw_wide_glyph(job, job.wide_glyphs.glyph_of_pair(code, second), x);
+            draw_wide_glyph(job, job.glyphs.glyph_of_pair(code, second), x);
             return;
         }
         std::size_t offset = static_cast<std::size_t>(common::glyph_index(code, second)) * common::ziku_record_bytes;
@@ -132,10 +149,70 @@ void draw_character(Job& job, int code, int second) {
     }
 }
 
+/*
+ * A close equivalent with a GB2312 code is drawn from ziku as that pair.
+ */
 void draw_wide_character(Job& job, int unit) {
+    const common::WideGlyph& glyph = job.glyphs.glyph(common::wide_code(unit));
+    if (glyph.gb2312 != 0) {
+        draw_character(job, glyph.gb2312 >> 8, glyph.gb2312 & 0xFF);
+        return;
+    }
     const int x = job.dot_column;
+    job.cell_start = x;
+    job.cell_width = cell_dots;
     job.dot_column += cell_dots;
-    draw_wide_glyph(job, job.wide_glyphs.glyph(common::wide_code(unit)), x);
+    draw_wide_glyph(job, glyph, x);
+}
+
+/*
+ * The glyph fills the 9-dot cell (box drawing reaches across its blank
+ * column), ORed in as every glyph is. A close ASCII equivalent is drawn as
+ * that ASCII character.
+ */
+void draw_narrow_character(Job& job, int unit) {
+    const common::NarrowGlyph& glyph = job.glyphs.narrow(common::unit_code(unit));
+    if (glyph.ascii != 0) {
+        draw_character(job, static_cast<int>(glyph.ascii), single_byte);
+        return;
+    }
+    const int x = job.dot_column;
+    job.cell_start = x;
+    job.cell_width = half_cell_dots;
+    job.dot_column += half_cell_dots;
+    or_narrow_columns(job, glyph, x, 0, half_cell_dots);
+    if (glyph.substitute) job.glyphs.count_substitute(job.input_file ? job.input_file->line_number() : 0);
+}
+
+/*
+ * The mark's ink is centred over the cell before it on the line, ORed in.
+ * A mark with no cell before it takes a cell of its own, as if drawn over
+ * a space; one without a glyph is a substitute of its own.
+ */
+void draw_combining_mark(Job& job, int unit) {
+    const common::NarrowGlyph& glyph = job.glyphs.mark(common::unit_code(unit));
+    if (!glyph.mark) {
+        draw_narrow_character(job, unit);
+        return;
+    }
+    if (job.cell_start < 0) {
+        job.cell_start = job.dot_column;
+        job.cell_width = half_cell_dots;
+        job.dot_column += half_cell_dots;
+    }
+    if (glyph.ink_last < glyph.ink_first) return;
+    const int ink = glyph.ink_last - glyph.ink_first + 1;
+    const int x = job.cell_start + (job.cell_width - 1 - ink) / 2 - glyph.ink_first;
+    or_narrow_columns(job, glyph, x, glyph.ink_first, glyph.ink_last + 1);
+}
+
+void draw_unit(Job& job, int unit) {
+    if (common::is_wide_character(unit))
+        draw_wide_character(job, unit);
+    else if (common::is_narrow_character(unit))
+        draw_narrow_character(job, unit);
+    else
+        draw_combining_mark(job, unit);
 }
 
 }  // namespace hzout

@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "extension_font_format.h"
 #include "load_whole_file.h"
 #include "platform.h"
 #include "job_frame.h"
 #include "printer_port.h"
 #include "text_decoding.h"
-#include "wide_glyphs.h"
+#include "glyph_sources.h"
 
 namespace hzout {
 
@@ -36,7 +37,7 @@ inline constexpr int tab_stop_dots = 72;
 /// The font file: ziku, read whole, its glyphs turned into columns as they
 /// are drawn.
 inline constexpr const char* font_name = "ziku";
-inline constexpr const char* font_files[] = {font_name};
+inline constexpr const char* font_files[] = {font_name, common::half_font16_name};
 
 /// Default left margin, in characters (72 dots).
 inline constexpr int default_left_margin = 4;
@@ -77,7 +78,10 @@ struct Settings {
     bool page_numbering = true;              ///< print "(n)" at the foot of each page
     int ibm_mode_commands = 0;  ///< "/ibm" options given: ESC 2 sent after every ESC A
     std::string encoding_argument;  ///< the last "/enc=" option, judged after the others
+    std::string ambiguous_width_argument;  ///< the last "/aw=" option, judged after "/enc="
     common::Encoding encoding = common::Encoding::automatic;  ///< how the text's bytes are read
+    common::AmbiguousWidth ambiguous_width = common::AmbiguousWidth::automatic;  ///< "/aw=": columns of ambiguous characters in UTF-8 text
+    bool line_breaking = false;  ///< "/kin": the Chinese line-breaking rules
 };
 
 /// Everything one run works on. Lives for the whole run.
@@ -93,7 +97,13 @@ struct Job {
     int dot_column = 0;    ///< dots from the buffers' left edge (margin included)
     bool more_text = true;   ///< false once the line reader met the end of the text
     int page_number = 1;     ///< number printed at the foot of the next page
-    int bitmap_width = 0;  ///< bytes of each band buffer
+    int bitmap_width = 0;  ///< columns of a printed line, margin included: what a line holds and sends
+    /// Bytes of each band buffer: bitmap_width and one cell more, for a
+    /// closing mark that hangs past the end of the line ("/kin").
+    int band_bytes = 0;
+    int hang_width = 0;    ///< columns a mark hangs past bitmap_width on this line, sent with it
+    int cell_start = -1;   ///< where the last character drawn on the line begins; -1 for none
+    int cell_width = 0;    ///< and its dot columns: a combining mark is drawn over it
     std::unique_ptr<std::uint8_t[]> upper_band;  ///< dot rows 0-7, bit 7 the top row
     std::unique_ptr<std::uint8_t[]> lower_band;  ///< dot rows 8-15, bit 7 the top row
 
@@ -102,8 +112,9 @@ struct Job {
     std::string path_buffer;  ///< the directory ziku came from: empty or ending in '/'
     common::FontBlock font;  ///< the whole ziku, record i at byte 32 x i
     /// Glyphs beyond the GB2312 records: rows 8 and 9, characters without a
-    /// GB2312 code, and the substitute; from ziku.ext beside ziku.
-    common::WideGlyphs wide_glyphs{common::cell16};
+    /// GB2312 code, the narrow characters of UTF-8 text, and the
+    /// substitute; from ziku.ext and ziku.half beside ziku (glyph_sources.h).
+    common::GlyphSources glyphs{common::cell16};
 };
 
 // --- job_setup.cpp ----------------------------------------------------------
@@ -151,6 +162,19 @@ void draw_character(Job& job, int code, int second);
 /// code) in an 18-dot cell: from ziku.ext, by rule for box drawing, or as
 /// the substitute, which is counted.
 void draw_wide_character(Job& job, int unit);
+
+/// Draws a narrow character of the text stream in a 9-dot cell: from
+/// ziku.half, by rule, as a close ASCII equivalent, or as the substitute,
+/// which is counted.
+void draw_narrow_character(Job& job, int unit);
+
+/// Draws a combining mark over the last character on the line, taking no
+/// room; with none before it, in a 9-dot cell of its own.
+void draw_combining_mark(Job& job, int unit);
+
+/// Draws a whole character of the text stream (TextStream::get() from
+/// wide_character_base on), whatever its kind.
+void draw_unit(Job& job, int unit);
 
 // --- printer_output.cpp -----------------------------------------------------
 

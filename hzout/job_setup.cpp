@@ -6,8 +6,10 @@
 
 #include "extension_font_format.h"
 #include "font_search.h"
+#include "column_widths.h"
 #include "gb2312.h"
 #include "job.h"
+#include "line_breaking.h"
 #include "option_scan.h"
 
 namespace hzout {
@@ -107,6 +109,10 @@ bool read_options(Job& job, const std::vector<std::string>& args) {
             take_value(job.platform, arg, settings.line_length);
         } else if (common::starts_with_ignoring_case(arg, common::encoding_option)) {
             settings.encoding_argument = arg;
+        } else if (common::starts_with_ignoring_case(arg, common::ambiguous_width_option)) {
+            settings.ambiguous_width_argument = arg;
+        } else if (common::equals_ignoring_case(arg, common::line_breaking_option)) {
+            settings.line_breaking = true;
         } else {
             job.platform.console("option " + arg + " does not exist");
             return false;
@@ -122,8 +128,8 @@ namespace {
  * one character per line (two with page numbers, where the number line
  * needs its parentheses), at least one line per page, and band buffers
  * whose width stays within 16 bits. Values far out of 16 bits arrive
- * clamped to int and fail here too. The "/enc=" option is judged after the
- * bounds.
+ * clamped to int and fail here too. The "/enc=" and "/aw=" options are
+ * judged after the bounds, in that order.
  */
 bool check_settings(Job& job) {
     Settings& settings = job.settings;
@@ -132,8 +138,12 @@ bool check_settings(Job& job) {
         job.platform.report(broken);
         return false;
     }
-    return settings.encoding_argument.empty() ||
-           common::read_encoding_option(&settings.encoding_argument, job.platform, settings.encoding);
+    if (!settings.encoding_argument.empty() &&
+        !common::read_encoding_option(&settings.encoding_argument, job.platform, settings.encoding))
+        return false;
+    return settings.ambiguous_width_argument.empty() ||
+           common::read_ambiguous_width_option(&settings.ambiguous_width_argument, job.platform,
+                                               settings.ambiguous_width);
 }
 
 /*
@@ -147,7 +157,8 @@ bool set_up_printing(Job& job) {
     const Settings& s = job.settings;
     job.dot_column = s.left_margin * cell_dots;
     job.bitmap_width = (s.left_margin + s.line_length) * cell_dots + 1;
-    auto bytes = static_cast<std::size_t>(job.bitmap_width);
+    job.band_bytes = job.bitmap_width + cell_dots;
+    auto bytes = static_cast<std::size_t>(job.band_bytes);
     job.upper_band = platform.allocate(bytes);
     if (job.upper_band) job.lower_band = platform.allocate(bytes);
     if (!job.lower_band) {
@@ -156,9 +167,10 @@ bool set_up_printing(Job& job) {
     }
 
     common::LoadResult loaded = load_font(job);
-    job.wide_glyphs.use_font(platform, common::font_places(common::program_directory(platform).value_or(""),
-                                                           common::installed_data_directory(platform),
-                                                           common::extension_font16_name));
+    const std::string own = common::program_directory(platform).value_or("");
+    const std::string data = common::installed_data_directory(platform);
+    job.glyphs.use_font(platform, common::font_places(own, data, common::extension_font16_name));
+    job.glyphs.use_half_font(platform, common::font_places(own, data, common::half_font16_name), common::narrow16);
     switch (loaded) {
     case common::LoadResult::loaded:
         break;

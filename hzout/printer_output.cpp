@@ -28,12 +28,14 @@ void form_feed(Job& job) { job.printer.form_feed(); }
  * The columns up to dot_column go out, the left margin as blank columns at
  * the start of each band; the blank rest of the buffers does not. A tab
  * near the end of a line can leave dot_column up to 63 dots past the
- * bands: nothing is drawn there, so the count stops at the bands' width.
+ * bands: nothing is drawn there, so the count stops at the bands' width
+ * (and a closing mark that hangs past it, "/kin").
  * At a line spacing of 8/72 inch the CR LF after the upper band puts the
  * lower band right below it.
  */
 void send_line(Job& job) {
-    int n = std::min(job.dot_column, job.bitmap_width);
+    int n = std::min(job.dot_column, job.bitmap_width + job.hang_width);
+    job.hang_width = 0;
     job.dot_column = job.settings.left_margin * cell_dots;
     send_bit_image_header(job, n);
     send_bytes(job, job.upper_band.get(), n);

@@ -17,16 +17,18 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "embedded_commands.h"
+#include "extension_font_format.h"
 #include "gb2312.h"
 #include "job_frame.h"
 #include "load_whole_file.h"
 #include "platform.h"
 #include "printer_port.h"
 #include "text_decoding.h"
-#include "wide_glyphs.h"
+#include "glyph_sources.h"
 
 namespace morvin24 {
 
@@ -72,9 +74,12 @@ inline constexpr int line_separation_unit = 12;  ///< one step of line_separatio
 
 /// The font files: ziku24.1, held in memory, and ziku24.2, read when a
 /// character first needs it. They are one pair, taken from one directory.
+/// The half-width glyphs, ziku24.half and (for "/mono") ziku24.mono, are
+/// found as the extension font is.
 inline constexpr const char* first_font_name = "ziku24.1";
 inline constexpr const char* second_font_name = "ziku24.2";
-inline constexpr const char* font_files[] = {first_font_name, second_font_name};
+inline constexpr const char* font_files[] = {first_font_name, second_font_name, common::half_font24_name,
+                                             common::mono_font24_name};
 
 /// Dot columns of a glyph record, and its bytes (3 per column).
 inline constexpr int glyph_columns = 24;
@@ -130,6 +135,9 @@ struct Settings {
     bool embedded_commands = true;                  ///< backslash commands are carried out
     int pending_left_margin = -1;                   ///< character cells from the next line on; -1 none
     common::Encoding encoding = common::Encoding::automatic;  ///< how the text's bytes are read
+    common::AmbiguousWidth ambiguous_width = common::AmbiguousWidth::automatic;  ///< "/aw=": columns of ambiguous characters in UTF-8 text
+    bool line_breaking = false;  ///< "/kin": the Chinese line-breaking rules
+    bool mono = false;           ///< "/mono": ASCII and narrow characters at a fixed pitch of 12 columns
 };
 
 /// Everything one run holds.
@@ -146,6 +154,8 @@ struct Job {
     int left_margin_dots = 0;  ///< blank dot columns sent before each band
     int line_width_dots = 0;   ///< room for text on the current line, dot columns
     int dot_column = 0;        ///< next drawing position, dot columns after the margin
+    int cell_start = -1;       ///< where the last character drawn on the line begins; -1 for none
+    int cell_width = 0;        ///< and its dot columns: a combining mark is drawn over it
     std::int64_t page_y = 0;                 ///< fed on the current page, 1/180 inch
     std::int64_t page_length_units = 0;      ///< page length, 1/180 inch
     std::int64_t line_separation_units = 0;  ///< feed after each line, 1/180 inch
@@ -165,13 +175,19 @@ struct Job {
     bool second_font_read = false;  ///< second_font_records has been filled
     /// Glyphs beyond the GB2312 records: rows 8 and 9, characters without a
     /// GB2312 code, and the substitute; from ziku24.ext.
-    common::WideGlyphs wide_glyphs{common::cell24};
+    common::GlyphSources glyphs{common::cell24};
 
     /// The row of char_size_table in force.
     const CharSizeRow& size() const { return char_size_table[static_cast<int>(char_size)]; }
 };
 
 // --- job_setup.cpp ----------------------------------------------------------
+
+/// The option of fixed pitch, letter case ignored, and its line of --help.
+inline constexpr std::string_view mono_option = "/mono";
+inline constexpr std::string_view mono_help =
+    "/mono\tfixed pitch: ASCII and one-column characters half a Chinese\n"
+    "\tcharacter wide, for tables and terminal output; default: off\n";
 
 /// morvin24's texts and stages in the start-up frame.
 extern const common::ProgramFrame<Job> frame;
@@ -239,8 +255,8 @@ common::CommandStep run_embedded_command_step(Job& job);
 inline constexpr int missing_trail = -1;
 
 /// Dot columns a single-byte character b (0x00 to 0x80) takes when drawn:
-/// its span for 0x21 to 0x7E, the room of a space for every byte that has
-/// no glyph. Tabs are not measured here.
+/// its span for 0x21 to 0x7E (12 at fixed pitch), the room of a space for
+/// every byte that has no glyph. Tabs are not measured here.
 int character_width(const Job& job, int b);
 
 /// Draws one character at dot_column and advances dot_column by its width.
@@ -256,6 +272,23 @@ void draw_character(Job& job, int b1, int b2);
 /// code) in a cell of 24 dot columns at the current size: from ziku24.ext,
 /// by rule for box drawing, or as the substitute, which is counted.
 void draw_wide_character(Job& job, int unit);
+
+/// Draws a narrow character of the text stream at the current size, as
+/// ASCII is drawn: its ink and a blank column each side from ziku24.half,
+/// or 12 columns from ziku24.mono at fixed pitch; by rule; as a close ASCII
+/// equivalent; or as the substitute, which is counted.
+void draw_narrow_character(Job& job, int unit);
+
+/// Draws a combining mark over the last character on the line, taking no
+/// room; with none before it, in the room of a space.
+void draw_combining_mark(Job& job, int unit);
+
+/// Draws a whole character of the text stream (TextStream::get() from
+/// wide_character_base on), whatever its kind.
+void draw_unit(Job& job, int unit);
+
+/// Dot columns a whole character of the text stream takes when drawn.
+int unit_width(Job& job, int unit);
 
 /// A byte with every dot doubled vertically.
 struct StretchedByte {

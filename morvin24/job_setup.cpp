@@ -3,8 +3,10 @@
 #include <string_view>
 
 #include "extension_font_format.h"
+#include "column_widths.h"
 #include "font_search.h"
 #include "job.h"
+#include "line_breaking.h"
 #include "option_scan.h"
 
 namespace morvin24 {
@@ -29,6 +31,7 @@ constexpr common::ProgramTexts texts = {
     "/np\tno page numbering, default: numbering\n"
     "/ls=\tset line separation, default: /ls=2\n"
     "/ni\ttreat imbeaded commands printables\n",
+    mono_help,
 };
 
 void show_option_help(common::Platform& platform) { common::show_option_help(platform, texts); }
@@ -190,6 +193,11 @@ bool read_options(Job& job, const std::vector<std::string>& args) {
     if (number_option(scan, platform, "/ln=", s.page_length) == NumberOption::refused) return false;
     if (number_option(scan, platform, "/ls=", s.line_separation) == NumberOption::refused) return false;
     if (!common::read_encoding_option(scan.claim_prefix(common::encoding_option), platform, s.encoding)) return false;
+    if (!common::read_ambiguous_width_option(scan.claim_prefix(common::ambiguous_width_option), platform,
+                                             s.ambiguous_width))
+        return false;
+    if (scan.claim_word(common::line_breaking_option)) s.line_breaking = true;
+    if (scan.claim_word(mono_option)) s.mono = true;
     if (scan.unclaimed() > 0) {
         show_option_help(platform);
         platform.console("check your options!\n");
@@ -246,9 +254,14 @@ bool set_up_printing(Job& job) {
     job.page_number = 1;
 
     if (!find_font_directory(job) || !load_fonts(job)) return false;
-    job.wide_glyphs.use_font(job.platform, common::font_places(job.path_buffer,
-                                                               common::installed_data_directory(job.platform),
-                                                               common::extension_font24_name));
+    const std::string data = common::installed_data_directory(job.platform);
+    job.glyphs.use_font(job.platform, common::font_places(job.path_buffer, data, common::extension_font24_name));
+    if (job.settings.mono)
+        job.glyphs.use_half_font(job.platform, common::font_places(job.path_buffer, data, common::mono_font24_name),
+                                 common::mono24);
+    else
+        job.glyphs.use_half_font(job.platform, common::font_places(job.path_buffer, data, common::half_font24_name),
+                                 common::proportional24);
     return true;
 }
 

@@ -24,7 +24,7 @@ void draw_wide_glyph(Job& job, int x, const common::WideGlyph& glyph) {
         job.upper_band[column] = glyph.bytes[static_cast<std::size_t>(j)];
         job.lower_band[column] = glyph.bytes[static_cast<std::size_t>(24 + j)];
     }
-    if (glyph.substitute) job.wide_glyphs.count_substitute(job.input_file ? job.input_file->line_number() : 0);
+    if (glyph.substitute) job.glyphs.count_substitute(job.input_file ? job.input_file->line_number() : 0);
 }
 
 /*
@@ -38,7 +38,7 @@ void draw_wide_glyph(Job& job, int x, const common::WideGlyph& glyph) {
  */
 void draw_gb2312(Job& job, int x, int lead, int trail) {
     if (!common::has_record(lead, trail)) {
-        draw_wide_glyph(job, x, job.wide_glyphs.glyph_of_pair(lead, trail));
+        draw_wide_glyph(job, x, job.glyphs.glyph_of_pair(lead, trail));
         return;
     }
     const std::uint8_t* record =
@@ -67,6 +67,23 @@ void draw_ascii(Job& job, int x, int code) {
     }
 }
 
+/// Adds the dots of a narrow glyph's columns to the bands, columns from to
+/// to - 1 of the glyph at x + from on.
+void or_narrow_glyph(Job& job, int x, const common::NarrowGlyph& glyph, int from, int to) {
+    for (int j = from; j < to; ++j) {
+        auto column = static_cast<std::size_t>(x + j);
+        if (x + j < 0) continue;
+        if (column >= job.band_size) break;
+        job.upper_band[column] |= glyph.bytes[static_cast<std::size_t>(j)];
+        job.lower_band[column] |= glyph.bytes[static_cast<std::size_t>(common::narrow_lower_band + j)];
+    }
+}
+
+void note_cell(Job& job, int x, int width) {
+    job.cell_start = x;
+    job.cell_width = width;
+}
+
 }  // namespace
 
 /*
@@ -77,6 +94,7 @@ void draw_ascii(Job& job, int x, int code) {
  */
 void draw_character(Job& job, int code, int second_byte) {
     const int x = job.dot_column;
+    note_cell(job, x, second_byte != 0 ? gb2312_cell_width : single_cell_width);
     if (second_byte != 0) {
         job.dot_column += gb2312_cell_width;
         draw_gb2312(job, x, code, second_byte);
@@ -91,10 +109,67 @@ void draw_character(Job& job, int code, int second_byte) {
     }
 }
 
+/*
+ * A close equivalent with a GB2312 code is drawn from ziku16 as that pair.
+ */
 void draw_wide_character(Job& job, int unit) {
+    const common::WideGlyph& glyph = job.glyphs.glyph(common::wide_code(unit));
+    if (glyph.gb2312 != 0) {
+        draw_character(job, glyph.gb2312 >> 8, glyph.gb2312 & 0xFF);
+        return;
+    }
     const int x = job.dot_column;
+    note_cell(job, x, gb2312_cell_width);
     job.dot_column += gb2312_cell_width;
-    draw_wide_glyph(job, x, job.wide_glyphs.glyph(common::wide_code(unit)));
+    draw_wide_glyph(job, x, glyph);
+}
+
+/*
+ * The glyph fills the 9-dot cell (box drawing reaches across its blank
+ * column); its dots are added to what the bands hold, as ASCII's are. A
+ * close ASCII equivalent is drawn as that ASCII character.
+ */
+void draw_narrow_character(Job& job, int unit) {
+    const common::NarrowGlyph& glyph = job.glyphs.narrow(common::unit_code(unit));
+    if (glyph.ascii != 0) {
+        draw_character(job, static_cast<int>(glyph.ascii), 0);
+        return;
+    }
+    const int x = job.dot_column;
+    note_cell(job, x, single_cell_width);
+    job.dot_column += single_cell_width;
+    or_narrow_glyph(job, x, glyph, 0, single_cell_width);
+    if (glyph.substitute) job.glyphs.count_substitute(job.input_file ? job.input_file->line_number() : 0);
+}
+
+/*
+ * The mark's ink is centred over the cell before it on the line, and added
+ * to its dots. A mark with no cell before it takes a cell of its own, as
+ * if drawn over a space; one without a glyph is a substitute of its own.
+ */
+void draw_combining_mark(Job& job, int unit) {
+    const common::NarrowGlyph& glyph = job.glyphs.mark(common::unit_code(unit));
+    if (!glyph.mark) {
+        draw_narrow_character(job, unit);
+        return;
+    }
+    if (job.cell_start < 0) {
+        note_cell(job, job.dot_column, single_cell_width);
+        job.dot_column += single_cell_width;
+    }
+    if (glyph.ink_last < glyph.ink_first) return;
+    const int ink = glyph.ink_last - glyph.ink_first + 1;
+    const int x = job.cell_start + (job.cell_width - 1 - ink) / 2 - glyph.ink_first;
+    or_narrow_glyph(job, x, glyph, glyph.ink_first, glyph.ink_last + 1);
+}
+
+void draw_unit(Job& job, int unit) {
+    if (common::is_wide_character(unit))
+        draw_wide_character(job, unit);
+    else if (common::is_narrow_character(unit))
+        draw_narrow_character(job, unit);
+    else
+        draw_combining_mark(job, unit);
 }
 
 }  // namespace morvin9

@@ -18,11 +18,12 @@
 
 #include "embedded_commands.h"
 #include "job_frame.h"
+#include "extension_font_format.h"
 #include "load_whole_file.h"
 #include "platform.h"
 #include "printer_port.h"
 #include "text_decoding.h"
-#include "wide_glyphs.h"
+#include "glyph_sources.h"
 
 namespace morvin9 {
 
@@ -37,10 +38,10 @@ inline constexpr int default_line_separation = 1;  ///< units of 24/216 inch
 inline constexpr int max_line_separation = 8;      ///< keeps every feed within one byte
 
 /// The font files: ziku16, held in memory whole, and ziku, the row font it
-/// is made from when it is missing.
+/// is made from when it is missing; and ziku.half, the half-width glyphs.
 inline constexpr const char* font_name = "ziku16";
 inline constexpr const char* source_font_name = "ziku";
-inline constexpr const char* font_files[] = {source_font_name, font_name};
+inline constexpr const char* font_files[] = {source_font_name, font_name, common::half_font16_name};
 
 /// Dot columns of a GB2312 character: 16 glyph columns and 2 blank.
 inline constexpr int gb2312_cell_width = 18;
@@ -87,6 +88,8 @@ struct Settings {
     bool page_numbering = true;                     ///< "(n)" under each page
     bool embedded_commands = true;                  ///< backslash commands obeyed
     common::Encoding encoding = common::Encoding::automatic;  ///< how the text's bytes are read
+    common::AmbiguousWidth ambiguous_width = common::AmbiguousWidth::automatic;  ///< "/aw=": columns of ambiguous characters in UTF-8 text
+    bool line_breaking = false;  ///< "/kin": the Chinese line-breaking rules
 };
 
 /// Everything one run holds, set up at start and kept until the end.
@@ -103,6 +106,8 @@ struct Job {
     int left_margin_dots = 0;   ///< blank columns before each band
     int lines_per_page = 0;     ///< print lines on a page
     int dot_column = 0;         ///< where the next character is drawn, dots from the first text column
+    int cell_start = -1;        ///< where the last character drawn on the line begins; -1 for none
+    int cell_width = 0;         ///< and its dot columns: a combining mark is drawn over it
     bool more_text = true;      ///< false once the end of the text was read
     int page_number = 1;        ///< printed under the current page
 
@@ -115,8 +120,9 @@ struct Job {
     std::string path_buffer;    ///< font directory: empty or ending in '/'
     common::FontBlock font;     ///< the whole of ziku16
     /// Glyphs beyond the GB2312 records: rows 8 and 9, characters without a
-    /// GB2312 code, and the substitute; from ziku.ext.
-    common::WideGlyphs wide_glyphs{common::cell16};
+    /// GB2312 code, the narrow characters of UTF-8 text, and the
+    /// substitute; from ziku.ext and ziku.half (glyph_sources.h).
+    common::GlyphSources glyphs{common::cell16};
 };
 
 // --- job_setup.cpp ----------------------------------------------------------
@@ -169,6 +175,19 @@ void draw_character(Job& job, int code, int second_byte);
 /// code) in an 18-dot cell: from ziku.ext, by rule for box drawing, or as
 /// the substitute, which is counted.
 void draw_wide_character(Job& job, int unit);
+
+/// Draws a narrow character of the text stream in a 9-dot cell, its dots
+/// added as the ASCII glyphs' are: from ziku.half, by rule, as a close
+/// ASCII equivalent, or as the substitute, which is counted.
+void draw_narrow_character(Job& job, int unit);
+
+/// Draws a combining mark over the last character on the line, taking no
+/// room; with none before it, in a 9-dot cell of its own.
+void draw_combining_mark(Job& job, int unit);
+
+/// Draws a whole character of the text stream (TextStream::get() from
+/// wide_character_base on), whatever its kind.
+void draw_unit(Job& job, int unit);
 
 // --- printer_output.cpp -----------------------------------------------------
 

@@ -5,8 +5,10 @@
 
 #include "extension_font_format.h"
 #include "font_search.h"
+#include "column_widths.h"
 #include "gb2312.h"
 #include "job.h"
+#include "line_breaking.h"
 #include "make_ziku16.h"
 #include "option_scan.h"
 
@@ -241,6 +243,10 @@ bool read_options(Job& job, const std::vector<std::string>& args) {
         if (scan.claim_exact(density_rows[static_cast<int>(d)].option)) settings.density = d;
     if (!common::read_encoding_option(scan.claim_prefix(common::encoding_option), platform, settings.encoding))
         return false;
+    if (!common::read_ambiguous_width_option(scan.claim_prefix(common::ambiguous_width_option), platform,
+                                             settings.ambiguous_width))
+        return false;
+    if (scan.claim_word(common::line_breaking_option)) settings.line_breaking = true;
     settings.text_width = settings.paper_width - settings.left_margin - settings.right_margin;
 
     if (scan.unclaimed() > 0) {
@@ -296,9 +302,10 @@ bool set_up_printing(Job& job) {
     std::optional<std::string> directory = common::find_font_directory(job.platform, {font_name}, {source_font_name});
     if (!directory) return false;
     job.path_buffer = *directory;
-    job.wide_glyphs.use_font(job.platform, common::font_places(job.path_buffer,
-                                                               common::installed_data_directory(job.platform),
-                                                               common::extension_font16_name));
+    const std::string data = common::installed_data_directory(job.platform);
+    job.glyphs.use_font(job.platform, common::font_places(job.path_buffer, data, common::extension_font16_name));
+    job.glyphs.use_half_font(job.platform, common::font_places(job.path_buffer, data, common::half_font16_name),
+                             common::narrow16);
     return load_font(job) && prepare_line(job);
 }
 

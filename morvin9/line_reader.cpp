@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "job.h"
+#include "line_breaking.h"
 
 namespace morvin9 {
 
@@ -15,11 +16,85 @@ constexpr int last_single_byte = 0x80;
 /// Bytes above 0x80 up to this begin a pair that is dropped whole.
 constexpr int last_dropped_lead = 0xA0;
 
+/// The last character drawn on the line: where it begins in the text and
+/// on the line, and what it is.
+struct DrawnCharacter {
+    std::int64_t position = 0;
+    int column = 0;
+    char32_t character = 0;
+};
+
+/// The character at the reader's place, read and given back: its code
+/// point (0 for none, at a line end or the end of the text) and the dot
+/// columns it would take.
+struct NextCharacter {
+    char32_t character = 0;
+    int width = 0;
+};
+
+NextCharacter peek_character(common::TextStream& input) {
+    const std::int64_t at = input.tell();
+    NextCharacter next;
+    const int a = input.get();
+    if (common::is_wide_character(a)) {
+        next = {common::unit_code(a), gb2312_cell_width};
+    } else if (common::is_character_unit(a)) {
+        next = {common::unit_code(a), single_cell_width};
+    } else if (a >= 0 && a != line_end && a <= last_single_byte) {
+        next = {static_cast<char32_t>(a), single_cell_width};
+    } else if (a > last_dropped_lead) {
+        next = {common::character_of(a, input.get()), gb2312_cell_width};
+    }
+    input.seek(at);
+    return next;
+}
+
+/*
+ * The Chinese line-breaking rules ("/kin"), where a full line ends: a
+ * closing mark that would start the next line hangs past the right edge
+ * when it may (the bands hold one cell more than the line), or else takes
+ * the last character of the line down with it; an opening mark that would
+ * end the line goes down to the next. A line keeps at least one character.
+ */
+void keep_marks_together(Job& job, const DrawnCharacter& last, int drawn) {
+    common::TextStream& input = *job.input_file;
+    const NextCharacter next = peek_character(input);
+    if (next.character == 0) return;
+    bool move_last = false;
+    if (common::may_not_start_line(next.character, last.character)) {
+        if (common::may_hang(next.character) &&
+            job.dot_column + next.width <= static_cast<int>(job.band_size)) {
+            const int a = input.get();
+            if (common::is_character_unit(a)) {
+                draw_unit(job, a);
+            } else if (a <= last_single_byte) {
+                draw_character(job, a, 0);
+            } else {
+                draw_character(job, a, input.get());
+            }
+            return;
+        }
+        move_last = true;
+    } else if (common::may_not_end_line(last.character, next.character)) {
+        move_last = true;
+    }
+    if (!move_last || drawn < 2) return;
+    input.seek(last.position);
+    const auto from = static_cast<std::size_t>(last.column);
+    if (from < job.band_size) {
+        std::memset(job.upper_band.get() + from, 0, job.band_size - from);
+        std::memset(job.lower_band.get() + from, 0, job.band_size - from);
+    }
+    job.dot_column = last.column;
+}
+
 }  // namespace
 
 /*
  * Takes characters while at least 18 dots are free; the byte that finds the
- * line full stays unread for the next line. There is no word wrap.
+ * line full stays unread for the next line. There is no word wrap. A
+ * combining mark takes no room: one that follows a full line is still
+ * drawn over its last character.
  *
  * A backslash begins an embedded command. A page break ends the call at
  * once: what was drawn on the line is dropped, and the rest of the text
@@ -30,15 +105,26 @@ constexpr int last_dropped_lead = 0xA0;
  * A byte 0x81 to 0xA0 is dropped with the byte after it, whatever that is,
  * even a line end, which then joins two lines. A lead byte that the end of
  * the text parts from its second byte takes a GB2312 cell, as does a wide
- * character of the stream.
+ * character of the stream; a narrow character takes a single-byte cell.
  */
 common::LineRead read_line(Job& job) {
     common::TextStream& input = *job.input_file;
     std::memset(job.upper_band.get(), 0, job.band_size);
     std::memset(job.lower_band.get(), 0, job.band_size);
+    job.cell_start = -1;
 
+    const bool kin = job.settings.line_breaking;
     int last = 0;
-    while (job.dot_column <= job.line_width_dots - gb2312_cell_width) {
+    bool full = false;
+    DrawnCharacter drawn_last;
+    int drawn = 0;
+    for (;;) {
+        if (job.dot_column > job.line_width_dots - gb2312_cell_width) {
+            full = true;
+            break;
+        }
+        const std::int64_t position = kin ? input.tell() : 0;  // only the line-breaking rules go back
+        const int column = job.dot_column;
         int a = last = input.get();
         if (a == end_of_text) break;
         if (a == backslash && job.settings.embedded_commands) {
@@ -50,17 +136,33 @@ common::LineRead read_line(Job& job) {
             if (step == common::CommandStep::carried_out) continue;
         }
         if (a == line_end) break;
-        if (common::is_wide_character(a)) {
-            draw_wide_character(job, a);
-            continue;
-        }
-        if (a <= last_single_byte) {
+        char32_t character = 0;
+        if (common::is_character_unit(a)) {
+            draw_unit(job, a);
+            if (common::is_combining_mark(a) && job.cell_start < column) continue;  // drawn over the cell before
+            character = common::unit_code(a);
+        } else if (a <= last_single_byte) {
             draw_character(job, a, 0);
-            continue;
+            character = static_cast<char32_t>(a);
+        } else {
+            int s = last = input.get();
+            if (a <= last_dropped_lead) continue;
+            draw_character(job, a, s == end_of_text ? missing_second_byte : s);
+            if (kin) character = common::character_of(a, s);
         }
-        int s = last = input.get();
-        if (a <= last_dropped_lead) continue;
-        draw_character(job, a, s == end_of_text ? missing_second_byte : s);
+        drawn_last = {position, column, character};
+        ++drawn;
+    }
+    if (full) {
+        // Marks after the last character belong to it.
+        for (int a = input.get(); a != end_of_text; a = input.get()) {
+            if (!common::is_combining_mark(a)) {
+                input.unget(a);
+                break;
+            }
+            draw_unit(job, a);
+        }
+        if (kin && drawn > 0) keep_marks_together(job, drawn_last, drawn);
     }
     if (last == end_of_text) job.more_text = false;
     return common::LineRead::line_ended;

@@ -11,6 +11,14 @@ namespace {
 
 using Kind = PpdOptionKind;
 
+/// The width of ambiguous characters ("/aw=") by its choice in the PPDs;
+/// the automatic choice is the programs' own default.
+constexpr PpdChoice ambiguous_widths[] = {
+    {"Auto", ""},
+    {"1", "/aw=1"},
+    {"2", "/aw=2"},
+};
+
 constexpr PpdOptionRule morvin24_options[] = {
     {"PaperWidth", Kind::number, "/w="},        // columns of 1/10 inch
     {"LeftMargin", Kind::number, "/lf="},       // columns
@@ -18,6 +26,9 @@ constexpr PpdOptionRule morvin24_options[] = {
     {"LineSeparation", Kind::number, "/ls="},   // units of 12/180 inch
     {"PageNumbers", Kind::when_false, "/np"},
     {"EmbeddedCommands", Kind::when_false, "/ni"},
+    {"AmbiguousWidth", Kind::one_of, "", ambiguous_widths},
+    {"FixedPitch", Kind::when_true, "/mono"},
+    {"LineBreaking", Kind::when_true, "/kin"},
 };
 
 /// morvin9's densities by their choice in the PPD.
@@ -38,6 +49,8 @@ constexpr PpdOptionRule morvin9_options[] = {
     {"DoubleStrike", Kind::when_true, "/q"},
     {"PageNumbers", Kind::when_false, "/np"},
     {"EmbeddedCommands", Kind::when_false, "/ni"},
+    {"AmbiguousWidth", Kind::one_of, "", ambiguous_widths},
+    {"LineBreaking", Kind::when_true, "/kin"},
 };
 
 constexpr PpdOptionRule hzout_options[] = {
@@ -45,6 +58,8 @@ constexpr PpdOptionRule hzout_options[] = {
     {"PageNumbers", Kind::when_false, "/np"},
     {"LeftMargin", Kind::number, "/lf="},       // characters of 18 dots
     {"LineLength", Kind::number, "/ll="},       // characters of 18 dots
+    {"AmbiguousWidth", Kind::one_of, "", ambiguous_widths},
+    {"LineBreaking", Kind::when_true, "/kin"},
 };
 
 constexpr Program table[] = {

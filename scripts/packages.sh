@@ -4,7 +4,7 @@
 
 required_packages=(
   g++ cmake make pkg-config
-  libfreetype-dev zlib1g-dev libpng-dev libcairo2-dev
+  libfreetype-dev zlib1g-dev libpng-dev libcairo2-dev libicu-dev
   googletest libgtest-dev
   xfonts-base fonts-arphic-uming xfonts-unifont fonts-freefont-ttf fonts-unfonts-core
   libssl-dev

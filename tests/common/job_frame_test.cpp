@@ -22,9 +22,10 @@ struct PagesJob {
     common::PrinterPort printer;
     struct {
         common::Encoding encoding = common::Encoding::automatic;
+        common::AmbiguousWidth ambiguous_width = common::AmbiguousWidth::automatic;
     } settings;
     std::unique_ptr<common::TextStream> input_file;
-    common::WideGlyphs wide_glyphs{common::cell16};
+    common::GlyphSources glyphs{common::cell16};
     int pages = 1;
 };
 

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <string>
 
+#include "column_widths.h"
 #include "fake_platform.h"
+#include "gb2312_unicode.h"
+#include "unicode_properties.h"
 
 namespace {
 
@@ -15,17 +18,19 @@ using common::Encoding;
 using testing_support::FakePlatform;
 
 // Everything get() delivers: bytes as they are, a wide character as
-// <U+XXXX>, an invalid sequence as <?>, the end as '$'.
+// <U+XXXX>, a narrow one as <N+XXXX>, a combining mark as <M+XXXX>, an
+// invalid sequence as <?>, the end as '$'.
 std::string read_all(common::TextStream& in) {
     std::string out;
     for (int c; (c = in.get()) >= 0;) {
-        if (!common::is_wide_character(c)) {
+        if (!common::is_character_unit(c)) {
             out.push_back(static_cast<char>(c));
-        } else if (common::wide_code(c) == common::invalid_sequence) {
+        } else if (common::unit_code(c) == common::invalid_sequence) {
             out += "<?>";
         } else {
+            const char kind = common::is_wide_character(c) ? 'U' : common::is_narrow_character(c) ? 'N' : 'M';
             char name[16];
-            std::snprintf(name, sizeof name, "<U+%04X>", static_cast<unsigned>(common::wide_code(c)));
+            std::snprintf(name, sizeof name, "<%c+%04X>", kind, static_cast<unsigned>(common::unit_code(c)));
             out += name;
         }
     }
@@ -33,13 +38,14 @@ std::string read_all(common::TextStream& in) {
 }
 
 std::unique_ptr<common::TextStream> open(FakePlatform& platform, const std::string& bytes, Encoding encoding,
-                                         const char* name = "text") {
+                                         const char* name = "text",
+                                         common::AmbiguousWidth width = common::AmbiguousWidth::wide) {
     if (std::string(name) == "-")
         platform.standard_input = bytes;
     else
         platform.write_file(name, bytes);
     std::string reason;
-    auto in = common::open_text(platform, name, encoding, reason);
+    auto in = common::open_text(platform, name, encoding, reason, width);
     EXPECT_TRUE(in) << reason;
     return in;
 }
@@ -64,8 +70,9 @@ TEST(TextDecoding, EncodingNames) {
     EXPECT_EQ(common::encoding_for_charset_label("iso-8859-1"), std::nullopt);
 }
 
-// What the readers see: GB2312 codes wherever a character has one, the
-// rest whole, and each broken sequence once, the byte after it read afresh.
+// What the readers see with ambiguous characters two columns wide ("/aw=2"):
+// GB2312 codes wherever a character has one, the rest whole, and each
+// broken sequence once, the byte after it read afresh.
 TEST(TextDecoding, TheReadersSeeGb2312Codes) {
     struct Case {
         const char* name;
@@ -143,6 +150,8 @@ TEST(TextDecoding, EncodingDetection) {
         {"an emoji", "ok \xF0\x9F\x98\x80", Encoding::utf8},
         {"a Latin-1 symbol", "25 \xC2\xB0" "C", Encoding::utf8},
         {"a Greek letter by ASCII", "10 \xCE\xBCm", Encoding::utf8},
+        {"a letter and its accent apart", "cafe\xCC\x81", Encoding::utf8},
+        {"GB2312 whose UTF-8 reading is such an accent", "ab\xCD\xAC", Encoding::gb2312},
         {"rare hanzi", "\xE8\x91\xB3\xE8\x95\xA4", Encoding::utf8},
         // GB2312 whose UTF-8 reading is a lone letter of a script written
         // in words, or a hanzi and a broken sequence.
@@ -276,6 +285,99 @@ TEST(TextDecoding, ReadErrorIsReportedNotTakenForTheEnd) {
         std::string got = read_all(*in);
         EXPECT_LT(got.size(), 70000u);
         EXPECT_EQ(in->read_error(), "Input/output error");
+    }
+}
+
+// Text read as UTF-8 takes the columns of a UTF-8 terminal: a character of
+// one column comes whole as narrow, a combining mark as a mark, and only a
+// character of two columns as its GB2312 code. NFC comes first.
+TEST(TextDecoding, UnicodeTextTakesTheColumnsOfATerminal) {
+    using common::AmbiguousWidth;
+    struct Case {
+        const char* name;
+        AmbiguousWidth width;
+        std::string bytes;
+        std::string delivered;
+    } cases[] = {
+        {"pinyin narrow under /aw=1", AmbiguousWidth::narrow, "Zh\xC5\x8Dng", "Zh<N+014D>ng$"},
+        {"pinyin a GB2312 code under /aw=2", AmbiguousWidth::wide, "Zh\xC5\x8Dng", "Zh\xA8\xADng$"},
+        {"pinyin narrow and quotes wide by default", AmbiguousWidth::automatic,
+         "\xE2\x80\x9C" "Zh\xC5\x8Dng\xE2\x80\x9D", "\xA1\xB0Zh<N+014D>ng\xA1\xB1$"},
+        {"Greek and Cyrillic letters narrow by default", AmbiguousWidth::automatic, "\xCE\xB1\xD0\xAF",
+         "<N+03B1><N+042F>$"},
+        {"a narrow character with a GB2312 code stays narrow", AmbiguousWidth::narrow, "\xE2\x80\x9C",
+         "<N+201C>$"},
+        {"hanzi and full-width forms take two columns under every rule", AmbiguousWidth::narrow,
+         "\xE4\xB8\xAD\xEF\xBC\xA1", "\xD6\xD0\xA3\xC1$"},
+        {"Neutral characters take one column under every rule", AmbiguousWidth::wide, "\xE2\x80\xB9\xC2\xA2",
+         "<N+2039><N+00A2>$"},
+        {"the dash and the ellipsis are wide characters by default", AmbiguousWidth::automatic,
+         "\xE2\x80\x94\xE2\x80\x94\xE2\x80\xA6", "<U+2014><U+2014><U+2026>$"},
+        {"and narrow under /aw=1", AmbiguousWidth::narrow, "\xE2\x80\x94\xE2\x80\xA6", "<N+2014><N+2026>$"},
+        {"and their GB2312 codes under /aw=2", AmbiguousWidth::wide, "\xE2\x80\x94\xE2\x80\xA6",
+         "\xA1\xAA\xA1\xAD$"},
+        {"e and a combining acute compose", AmbiguousWidth::automatic, "cafe\xCC\x81", "caf<N+00E9>$"},
+        {"u, diaeresis and grave compose into one pinyin letter", AmbiguousWidth::automatic, "lu\xCC\x88\xCC\x80",
+         "l<N+01DC>$"},
+        {"a mark without a precomposed form stays a mark", AmbiguousWidth::automatic, "x\xCC\x81y",
+         "x<M+0301>y$"},
+        {"a mark on a hanzi", AmbiguousWidth::automatic, "\xE4\xB8\xAD\xCC\x81", "\xD6\xD0<M+0301>$"},
+        {"a mark at the start of a line", AmbiguousWidth::automatic, "a\n\xCC\x81", "a\n<M+0301>$"},
+        {"emoji and Traditional forms stay wide", AmbiguousWidth::narrow, "\xF0\x9F\x98\x80\xE9\xAB\x94",
+         "<U+1F600><U+9AD4>$"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePlatform platform;
+        auto from_file = open(platform, c.bytes, Encoding::utf8, "text", c.width);
+        EXPECT_EQ(read_all(*from_file), c.delivered);
+        auto from_pipe = open(platform, c.bytes, Encoding::utf8, "-", c.width);
+        EXPECT_EQ(read_all(*from_pipe), c.delivered);
+    }
+    // GBK and GB18030 text keep two columns for everything beyond ASCII.
+    FakePlatform platform;
+    auto gbk = open(platform, "\xA8\xA6\xA6\xC1\xA1\xB0", Encoding::gbk, "text", AmbiguousWidth::narrow);
+    EXPECT_EQ(read_all(*gbk), "\xA8\xA6\xA6\xC1\xA1\xB0$");
+}
+
+// Every GB2312 character is its own NFC form and takes two columns under
+// the wide rule: so "/aw=2" prints UTF-8 text exactly as its GB2312 form.
+TEST(TextDecoding, EveryGb2312CharacterIsWideUnderTheWideRule) {
+    for (int lead = 0xA1; lead <= 0xFE; ++lead) {
+        for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+            const char32_t c = common::gb2312_to_unicode(lead, trail);
+            if (c == 0) continue;
+            std::u32string text(1, c);
+            common::normalize_to_nfc(text);
+            ASSERT_EQ(text, std::u32string(1, c)) << std::hex << lead << trail;
+            ASSERT_EQ(common::columns(c, common::AmbiguousRule::wide), 2) << std::hex << lead << trail;
+            ASSERT_TRUE(common::is_composition_boundary(c)) << std::hex << lead << trail;
+        }
+    }
+}
+
+// The automatic choice is made once per text, on the window where the
+// first character beyond ASCII stands, led by the ASCII of its line: a
+// table drawn for either convention, read from a file or a pipe.
+TEST(TextDecoding, AutomaticChoiceFollowsTheTablesOfTheText) {
+    const std::string narrow_table =
+        "    \xE2\x94\x8C\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x90\n"  // ┌───┐
+        "    \xE2\x94\x82\xCE\xB1\xE4\xB8\xAD\xE2\x94\x82\n"                     // │α中│
+        "    \xE2\x94\x94\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x98\n";  // └───┘
+    const std::string wide_table =
+        "    \xE2\x94\x8C\xE2\x94\x80\xE2\x94\x80\xE2\x94\x90\n"  // ┌──┐
+        "    \xE2\x94\x82\xCE\xB1\xE4\xB8\xAD\xE2\x94\x82\n"      // │α中│
+        "    \xE2\x94\x94\xE2\x94\x80\xE2\x94\x80\xE2\x94\x98\n";  // └──┘
+    for (const char* name : {"text", "-"}) {
+        SCOPED_TRACE(name);
+        FakePlatform platform;
+        auto narrow = open(platform, narrow_table, Encoding::automatic, name, common::AmbiguousWidth::automatic);
+        EXPECT_EQ(read_all(*narrow),
+                  "    <N+250C><N+2500><N+2500><N+2500><N+2510>\n    <N+2502><N+03B1>\xD6\xD0<N+2502>\n"
+                  "    <N+2514><N+2500><N+2500><N+2500><N+2518>\n$");
+        auto wide = open(platform, wide_table, Encoding::automatic, name, common::AmbiguousWidth::automatic);
+        EXPECT_EQ(read_all(*wide), "    \xA9\xB0\xA9\xA4\xA9\xA4\xA9\xB4\n    \xA9\xA6\xA6\xC1\xD6\xD0\xA9\xA6\n"
+                                   "    \xA9\xB8\xA9\xA4\xA9\xA4\xA9\xBC\n$");
     }
 }
 

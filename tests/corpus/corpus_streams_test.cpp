@@ -35,7 +35,8 @@ std::string sha256_hex(const std::string& bytes) {
 struct Machine {
     FakePlatform platform;
     Machine() {
-        for (const char* name : {"ziku", "ziku24.1", "ziku24.2", "ziku24.ext", "ziku.ext"})
+        for (const char* name :
+             {"ziku", "ziku24.1", "ziku24.2", "ziku24.ext", "ziku.ext", "ziku.half", "ziku24.half", "ziku24.mono"})
             platform.write_file(name, read_bytes(std::string(DEFAULT_FONT_DIR) + "/" + name));
         platform.program = platform.current_directory.file("program");
         std::string made_in;
@@ -98,24 +99,34 @@ TEST(CorpusStreams, Gb2312TextPrintsAsRecorded) {
     }
 }
 
-// The same text in UTF-8 prints the very same bytes, in every program.
+// The same text in UTF-8 prints the very same bytes, in every program, with
+// ambiguous characters two columns wide ("/aw=2", as GB2312 gives them). So
+// it does by default too: the only ambiguous characters of this text are
+// quotation marks, which the automatic choice sets two columns wide in a
+// text without tables.
 TEST(CorpusStreams, Utf8FormPrintsAsTheGb2312Form) {
     const std::string utf8_text = std::string(TEST_DATA_DIR) + "/corpus-10k.utf8.txt";
     for (const RecordedStream& r : recorded) {
-        Printed p = print(r.program, utf8_text, r.options);
-        EXPECT_EQ(p.status, 0) << r.name << "\n" << p.console;
-        EXPECT_EQ(sha256_hex(p.stream), r.sha256) << r.name << " (" << p.stream.size() << " bytes)";
+        for (const char* width : {"/aw=2", "/aw=auto"}) {
+            std::vector<std::string> options = r.options;
+            options.push_back(width);
+            Printed p = print(r.program, utf8_text, options);
+            EXPECT_EQ(p.status, 0) << r.name << "\n" << p.console;
+            EXPECT_EQ(sha256_hex(p.stream), r.sha256) << r.name << " " << width << " (" << p.stream.size() << " bytes)";
+        }
     }
 }
 
-// Tables of box drawing (GB2312 row 9) print in both forms alike, every
-// character with a glyph.
+// Tables of box drawing (GB2312 row 9) print in both forms alike with
+// "/aw=2", every character with a glyph. (By default the UTF-8 form is seen
+// for what it is, tables drawn in a UTF-8 terminal with box drawing one
+// column wide: printed_layout_test.cpp.)
 TEST(CorpusStreams, TablesPrintAlikeInBothForms) {
     const std::string gb2312 = std::string(TEST_DATA_DIR) + "/tables.gb2312.txt";
     const std::string utf8 = std::string(TEST_DATA_DIR) + "/tables.utf8.txt";
     for (const programs::Program& program : programs::program_table()) {
         Printed from_gb2312 = print(program.name, gb2312, {});
-        Printed from_utf8 = print(program.name, utf8, {});
+        Printed from_utf8 = print(program.name, utf8, {"/aw=2"});
         EXPECT_EQ(from_gb2312.status, 0);
         EXPECT_TRUE(from_gb2312.stream == from_utf8.stream) << program.name;
         EXPECT_EQ(from_gb2312.reports, "");

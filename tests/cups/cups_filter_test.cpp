@@ -150,6 +150,10 @@ TEST_F(ThroughCupsfilter, EveryPPDPrintsTheBytesOfADirectRunAtTheSameSettings) {
         {"hzout", {"-o", "PageSize=A4", "-o", "IBMMode=True", "-o", "LineLength=60", "-o", "LeftMargin=0"},
          {"/ibm", "/ll=55", "/lf=0", "/ln=29"}, 70},  // 55 characters of 0.15 inch on A4
         {"hzout", {"-o", "PageNumbers=False", "-o", "PageSize=FanFoldGerman"}, {"/np", "/ln=30"}, 72},
+        {"morvin24", {"-o", "FixedPitch=True", "-o", "AmbiguousWidth=1", "-o", "LineBreaking=True"},
+         {"/mono", "/aw=1", "/kin"}, 66},
+        {"morvin9", {"-o", "AmbiguousWidth=2", "-o", "LineBreaking=True"}, {"/aw=2", "/kin"}, 66},
+        {"hzout", {"-o", "AmbiguousWidth=1", "-o", "LineBreaking=True"}, {"/aw=1", "/kin"}, 66},
     };
     for (const Case& c : cases) {
         for (const std::string* text : {&utf8_text, &gb2312_text}) {

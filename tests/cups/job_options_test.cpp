@@ -16,12 +16,15 @@ using Args = std::vector<std::string>;
 // The PPDs' defaults, as libcups hands them to the filter.
 const Choices morvin24_defaults = {{"PageSize", "9.5x11"}, {"PageRegion", "9.5x11"}, {"PaperWidth", "80"},
                                    {"LeftMargin", "5"},    {"RightMargin", "2"},      {"LineSeparation", "2"},
-                                   {"PageNumbers", "True"}, {"EmbeddedCommands", "True"}};
+                                   {"PageNumbers", "True"}, {"EmbeddedCommands", "True"}, {"AmbiguousWidth", "Auto"},
+                                   {"FixedPitch", "False"}, {"LineBreaking", "False"}};
 const Choices morvin9_defaults = {{"PageSize", "9.5x11"}, {"PaperWidth", "80"},      {"LeftMargin", "5"},
                                   {"RightMargin", "2"},    {"LineSeparation", "1"},  {"Density", "120dpi"},
-                                  {"DoubleStrike", "False"}, {"PageNumbers", "True"}, {"EmbeddedCommands", "True"}};
+                                  {"DoubleStrike", "False"}, {"PageNumbers", "True"}, {"EmbeddedCommands", "True"},
+                                  {"AmbiguousWidth", "Auto"}, {"LineBreaking", "False"}};
 const Choices hzout_defaults = {{"PageSize", "9.5x11"}, {"LeftMargin", "4"}, {"LineLength", "45"},
-                                {"IBMMode", "False"},   {"PageNumbers", "True"}};
+                                {"IBMMode", "False"},   {"PageNumbers", "True"}, {"AmbiguousWidth", "Auto"},
+                                {"LineBreaking", "False"}};
 
 constexpr double eleven_inches = 792, a4 = 842, twelve_inches = 864;
 
@@ -89,6 +92,18 @@ TEST(ProgramArguments, EveryChoiceBecomesTheProgramsOption) {
         {"TextEncoding Auto follows the label",
          {"hzout", with(hzout_defaults, {{"TextEncoding", "Auto"}}), 0, "gb18030"},
          {"hzout", "/lf=4", "/ll=45", "/enc=gb18030", "letter.txt"}},
+        {"morvin24 fixed pitch, one column for ambiguous characters, Chinese line breaking",
+         {"morvin24",
+          with(morvin24_defaults, {{"FixedPitch", "True"}, {"AmbiguousWidth", "1"}, {"LineBreaking", "True"}}),
+          eleven_inches, "utf-8"},
+         {"morvin24", "/w=80", "/lf=5", "/r=2", "/ls=2", "/aw=1", "/mono", "/kin", "/ln=72", "/enc=auto", "letter.txt"}},
+        {"morvin9 two columns for ambiguous characters",
+         {"morvin9", with(morvin9_defaults, {{"AmbiguousWidth", "2"}}), eleven_inches, "utf-8"},
+         {"morvin9", "/w=80", "/lf=5", "/r=2", "/ls=1", "/aw=2", "/ln=81", "/enc=auto", "letter.txt"}},
+        {"hzout Chinese line breaking",
+         {"hzout", with(hzout_defaults, {{"LineBreaking", "True"}, {"AmbiguousWidth", "auto"}}), eleven_inches,
+          "utf-8"},
+         {"hzout", "/lf=4", "/ll=45", "/kin", "/ln=27", "/enc=auto", "letter.txt"}},
         {"options the PPD lacks keep the program's defaults",
          {"morvin24", {{"LeftMargin", "3"}}, 0, "utf-8"},
          {"morvin24", "/lf=3", "/enc=auto", "letter.txt"}},
@@ -108,6 +123,8 @@ TEST(ProgramArguments, ChoicesThatNoOptionTakesAreRefused) {
         {{"morvin24", with(morvin24_defaults, {{"PaperWidth", "-80"}}), eleven_inches, "utf-8"}, "\"-80\""},
         {{"morvin24", with(morvin24_defaults, {{"PageNumbers", "Maybe"}}), eleven_inches, "utf-8"}, "PageNumbers"},
         {{"morvin9", with(morvin9_defaults, {{"Density", "240dpi"}}), eleven_inches, "utf-8"}, "Density"},
+        {{"hzout", with(hzout_defaults, {{"AmbiguousWidth", "3"}}), eleven_inches, "utf-8"}, "AmbiguousWidth"},
+        {{"morvin24", with(morvin24_defaults, {{"FixedPitch", "Yes"}}), eleven_inches, "utf-8"}, "FixedPitch"},
         {{"morvin24", with(morvin24_defaults, {{"TextEncoding", "Big5"}}), eleven_inches, "utf-8"}, "TextEncoding"},
         {{"morvin24", morvin24_defaults, 100, "utf-8"}, "too short"},
         {{"morvin24", morvin24_defaults, eleven_inches, "iso-8859-1"}, "\"iso-8859-1\""},

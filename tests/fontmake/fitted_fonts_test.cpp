@@ -107,11 +107,12 @@ BdfFont font_with_letters() {
 
 class FittedFontsTest : public FontFolder {};
 
-TEST_F(FittedFontsTest, HalfWidthFileHoldsTheOneColumnCharactersOnly) {
+TEST_F(FittedFontsTest, HalfWidthFileHoldsTheOneColumnCharactersAndMarksOnly) {
     std::string out = out_dir("half");
     RunResult result = run_fontmake({"--half16", font_file("f.bdf", font_with_letters()), "--out", out});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("glyphs for 1 one-column characters"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("glyphs for 1 one-column characters and 1 combining marks"), std::string::npos)
+        << result.out;
     // The letters' lines measured and fitted: 8 rows to the 6 of the built-in font.
     EXPECT_NE(result.out.find("2 rows merged below the x-height, widened by a dot: baseline 11.0, x-height 6.0"),
               std::string::npos)
@@ -121,13 +122,25 @@ TEST_F(FittedFontsTest, HalfWidthFileHoldsTheOneColumnCharactersOnly) {
     EXPECT_EQ(half.dots, 16u);
     EXPECT_EQ(half.record_bytes, 16u);
     EXPECT_TRUE(half.exact_length);
-    EXPECT_EQ(half.codes, std::vector<std::uint32_t>{0xE9});
+    EXPECT_EQ(half.codes, (std::vector<std::uint32_t>{0xE9, 0x301}));
     // é, 8 columns by 16 rows a byte a row, its last row on the baseline of
     // the built-in ASCII font (dot row 11).
     int last = -1;
     for (int row = 0; row < 16; ++row)
         if (half.records[row] != 0) last = row;
     EXPECT_EQ(last, 11);
+    // The combining acute: its dot (widened as the letters are) centred
+    // across the 8 columns, in one row above the letters, as the source
+    // places it.
+    int rows = 0;
+    for (int row = 0; row < 16; ++row) {
+        const auto byte = static_cast<unsigned char>(half.records[16 + row]);
+        if (byte == 0) continue;
+        ++rows;
+        EXPECT_EQ(byte & ~0x18, 0) << row;
+        EXPECT_LT(row, 5);
+    }
+    EXPECT_EQ(rows, 1);
 }
 
 TEST_F(FittedFontsTest, FurtherSourcesDrawWhatTheFirstLacks) {

@@ -3,6 +3,8 @@
 // on the ASCII baseline, coverage at 24 dots, and the half-width files.
 #include "printed_glyphs.h"
 
+#include "character_classes.h"
+
 #include "extension_font.h"
 #include "extension_font_format.h"
 #include "fake_platform.h"
@@ -238,8 +240,9 @@ TEST(PrintedMeasures, TwentyFourDotsCoverWhatSixteenDotsCover) {
     }
 }
 
-// The half-width files: their layout, the characters of one column only,
-// the punctuation of today's text, and every glyph inside its width.
+// The half-width files: their layout, the characters of one column and the
+// combining marks only, the punctuation of today's text, and every glyph
+// inside its width.
 TEST(PrintedMeasures, HalfWidthFilesHoldTheOneColumnCharacters) {
     const DefaultFonts& f = fonts();
     struct Kind {
@@ -263,7 +266,8 @@ TEST(PrintedMeasures, HalfWidthFilesHoldTheOneColumnCharacters) {
             ASSERT_FALSE(code >= 0x2500 && code <= 0x259F) << hex(code) << ": drawn by rule";
             ASSERT_FALSE(code >= 0x4E00 && code <= 0x9FFF) << hex(code) << ": two columns";
             ASSERT_FALSE(code >= 0xAC00 && code <= 0xD7A3) << hex(code) << ": two columns";
-            ASSERT_FALSE(code >= 0x0300 && code <= 0x036F) << hex(code) << ": a combining mark";
+            // Combining marks are the ones drawn over the character before them.
+            ASSERT_FALSE(code >= 0x0300 && code <= 0x036F && fontmake::terminal_columns(code) != 0) << hex(code);
             ASSERT_TRUE(code >= 0xA0 || (kind.record_bytes == 36 && code >= 0x21 && code <= 0x7E)) << hex(code);
         }
         for (char32_t c : wanted) {
@@ -271,6 +275,15 @@ TEST(PrintedMeasures, HalfWidthFilesHoldTheOneColumnCharacters) {
             ASSERT_TRUE(cell) << hex(c) << " is missing";
             EXPECT_FALSE(fontmake::ink_box(*cell).blank()) << hex(c);
         }
+        // Marks stand where their source puts them up and down: an acute
+        // above the letters, a dot below them.
+        auto ink_rows = [&](char32_t c) {
+            auto cell = extension_cell(file, c);
+            EXPECT_TRUE(cell) << hex(c) << " is missing";
+            return cell ? fontmake::ink_box(*cell) : InkBox{};
+        };
+        EXPECT_LT(ink_rows(0x0301).bottom, static_cast<int>(kind.dots) / 3);
+        EXPECT_GT(ink_rows(0x0323).top, static_cast<int>(kind.dots) / 2);
         std::printf("%s: %zu characters\n", kind.name, file.codes.size());
     }
     // The fixed pitch holds ASCII, W and M reaching across most of their 12 columns.

@@ -83,6 +83,7 @@ std::string Expected::number_line(int page) const {
 HzoutMachine::HzoutMachine() {
     platform.program = platform.current_directory.file("hzout");
     set_font(testing_support::synthetic_ziku());
+    platform.write_file("ziku.half", testing_support::synthetic_half_font(16, 8));
 }
 
 void HzoutMachine::set_font(const std::string& ziku) { platform.write_file("ziku", ziku); }

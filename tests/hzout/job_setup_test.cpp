@@ -54,6 +54,10 @@ TEST(JobSetup, EveryFailurePrintsItsMessageAndSendsNothing) {
          "/lf=-99999999999999: out of range (-2147483648 to 2147483647), so -2147483648 is used\n"
          "left margin (/lf=n) must not be negative\n"},
         {"an unknown option before a bad bound", {"/x", "/lf=-1", "text.txt"}, "option /x does not exist"},
+        {"an unknown column width", {"/aw=0", "text.txt"}, "", "unknown column width '0' in /aw=0: use auto, 1 or 2\n"},
+        {"the bounds before the column width", {"/aw=0", "/ll=0", "/np", "text.txt"}, "",
+         "line length (/ll=n) must be at least 1\n"},
+        {"no fixed pitch here", {"/mono", "text.txt"}, "option /mono does not exist"},
     };
     for (const StartFailure& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,6 +236,20 @@ hzout::Settings settings(int lf, int ll, int ln, bool numbers = true, int ibm = 
     s.page_numbering = numbers;
     s.ibm_mode_commands = ibm;
     return s;
+}
+
+// The options of Unicode text, judged in turn like the others; the last
+// "/aw=" wins, as later options override earlier ones.
+TEST(JobSetup, OptionsOfUnicodeText) {
+    testing_support::FakePlatform p;
+    p.program = p.current_directory.file("hzout");
+    p.write_file("ziku", testing_support::synthetic_ziku());
+    p.write_file("text.txt", "A\n");
+    int status = 0;
+    auto job = common::start_job(hzout::frame, p, {"hzout", "/KIN", "/aw=2", "/AW=1", "text.txt"}, status);
+    ASSERT_TRUE(job) << p.console_text << p.reports;
+    EXPECT_TRUE(job->settings.line_breaking);
+    EXPECT_EQ(job->settings.ambiguous_width, common::AmbiguousWidth::narrow);
 }
 
 TEST(JobSetup, EachOptionSetsItsSetting) {

@@ -292,7 +292,8 @@ TEST(PageLoop, ProgressShowsEachPage) {
 
 namespace {
 
-// A text in UTF-8, GBK or GB18030 prints the bytes of its GB2312 form. The
+// A text in UTF-8 (with "/aw=2"), GBK or GB18030 prints the bytes of its
+// GB2312 form. The
 // page-break marker A2A1, which GB2312 leaves unassigned, is written in
 // them as U+2170, the character GBK and GB18030 give that code, so a text
 // converted through them keeps its page breaks.
@@ -305,18 +306,15 @@ TEST(PageLoop, OtherEncodingsPrintAsTheGb2312Form) {
     } cases[] = {
         {"UTF-8: hanzi, box drawing, the marker at a line start", "\xE4\xB8\xAD\xE2\x94\x80\n\xE2\x85\xB0xyA\n\xE4\xB8\xAD",
          "/enc=auto", "\xD6\xD0\xA9\xA4\n\xA2\xA1xyA\n\xD6\xD0"},
-        {"UTF-8: the marker's character later in a line is a character", "A\xE2\x85\xB0", "/enc=utf8", ""},
+        {"UTF-8: the marker's character later in a line is a character, printed as its close equivalent i",
+         "A\xE2\x85\xB0", "/enc=utf8", "A\xA3\xE9"},
         {"GBK: the marker's own bytes", "\xB0\xA1\n\xA2\xA1\r\nA", "/enc=gbk", "\xB0\xA1\n\xA2\xA1\r\nA"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HzoutMachine decoded;
-        ASSERT_EQ(decoded.run({c.encoding}, c.text), 0);
-        if (c.gb2312.empty()) {
-            EXPECT_EQ(decoded.platform.reports.substr(0, 69),
-                      "1 character had no glyph and was printed as a hollow box, on line 1; ");
-            continue;
-        }
+        ASSERT_EQ(decoded.run({c.encoding, "/aw=2"}, c.text), 0);
+        EXPECT_EQ(decoded.platform.reports, "");
         HzoutMachine plain;
         ASSERT_EQ(plain.run({}, c.gb2312), 0);
         EXPECT_BYTES(plain.platform.printer, decoded.platform.printer);
@@ -360,6 +358,58 @@ TEST(PageLoop, WideCharactersFromZikuExt) {
     e.job_end();
     EXPECT_BYTES(e.bytes, m.platform.printer);
     EXPECT_EQ(m.platform.reports, "1 character had no glyph and was printed as a hollow box, on line 1\n");
+}
+
+
+// Where a full line ends, /kin keeps a full stop on it (hanging past the
+// edge, and sent with the line), takes the last character down with a
+// closing mark that may not hang or with an opening mark, and keeps a dash
+// pair whole: each prints as the same text broken by hand on a line one
+// cell wider. A line of one character keeps it.
+TEST(PageLoop, ChineseLineBreaking) {
+    constexpr int N = 13;  // hanzi on a line of 13 characters
+    const std::string hanzi = "\xB0\xA1", full_stop = "\xA1\xA3", closing = "\xA1\xB9", opening = "\xA1\xB8",
+                      dash = "\xA1\xAA";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string broken;  // as it prints on a line one cell wider, broken by hand where that line is not full
+    } cases[] = {
+        {"a full stop hangs", repeat(hanzi, N) + full_stop + "AB", repeat(hanzi, N) + full_stop + "AB"},
+        {"a full stop in UTF-8 hangs", repeat("\xE5\x95\x8A", N) + "\xE3\x80\x82" "AB",
+         repeat(hanzi, N) + full_stop + "AB"},
+        {"a closing quote takes the last hanzi down", repeat(hanzi, N) + closing + "AB",
+         repeat(hanzi, N - 1) + "\n" + hanzi + closing + "AB"},
+        {"an opening quote goes down", repeat(hanzi, N - 1) + opening + hanzi + "AB",
+         repeat(hanzi, N - 1) + "\n" + opening + hanzi + "AB"},
+        {"a dash pair stays whole", repeat(hanzi, N - 1) + dash + dash + "AB",
+         repeat(hanzi, N - 1) + "\n" + dash + dash + "AB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HzoutMachine with_rules, by_hand, without_rules;
+        ASSERT_EQ(with_rules.run({"/np", "/lf=0", "/ll=13", "/kin"}, c.text), 0);
+        ASSERT_EQ(by_hand.run({"/np", "/lf=0", "/ll=14"}, c.broken), 0);
+        EXPECT_BYTES(by_hand.platform.printer, with_rules.platform.printer);
+        ASSERT_EQ(without_rules.run({"/np", "/lf=0", "/ll=13"}, c.text), 0);
+        EXPECT_NE(without_rules.platform.printer, with_rules.platform.printer);
+    }
+    HzoutMachine narrow, narrow_without;
+    ASSERT_EQ(narrow.run({"/np", "/lf=0", "/ll=1", "/kin"}, hanzi + closing), 0);
+    ASSERT_EQ(narrow_without.run({"/np", "/lf=0", "/ll=1"}, hanzi + closing), 0);
+    EXPECT_BYTES(narrow_without.platform.printer, narrow.platform.printer);
+}
+
+// The page-break marker's character is found whatever its columns: in UTF-8
+// text read with ambiguous characters one column wide it comes narrow.
+TEST(PageLoop, MarkerCharacterOfEitherWidthBreaksThePage) {
+    const std::string text = "A\n\xE2\x85\xB0\r\nB";
+    HzoutMachine narrow, wide, gb2312;
+    ASSERT_EQ(narrow.run({"/enc=utf8", "/aw=1"}, text), 0);
+    ASSERT_EQ(wide.run({"/enc=utf8", "/aw=2"}, text), 0);
+    ASSERT_EQ(gb2312.run({}, "A\n\xA2\xA1\r\nB"), 0);
+    EXPECT_BYTES(gb2312.platform.printer, narrow.platform.printer);
+    EXPECT_BYTES(gb2312.platform.printer, wide.platform.printer);
 }
 
 }  // namespace

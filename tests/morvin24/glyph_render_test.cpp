@@ -140,4 +140,67 @@ TEST(GlyphRender, LargeSizeDoublesEveryDot) {
     }
 }
 
+
+// Half-width cells: proportional from ziku24.half, its ink and a blank
+// column each side; at fixed pitch 12 columns from ziku24.mono, ASCII too,
+// and the full-width row takes its whole 24 columns. At the large size a
+// half-width glyph is stretched as ASCII is, in the same columns.
+struct HalfWidthDrawing : Drawing {
+    explicit HalfWidthDrawing(bool mono) {
+        job.settings.mono = mono;
+        platform.write_file("ziku24.half", testing_support::synthetic_half_font(24, 24));
+        platform.write_file("ziku24.mono", testing_support::synthetic_half_font(24, 12));
+        if (mono)
+            job.glyphs.use_half_font(platform, {"ziku24.mono"}, common::mono24);
+        else
+            job.glyphs.use_half_font(platform, {"ziku24.half"}, common::proportional24);
+    }
+};
+
+TEST(GlyphRender, HalfWidthCells) {
+    const std::string e_record = testing_support::synthetic_half_record(0x00E9, 24, 24);
+    const int ink = 6 + 0xE9 % 8;  // the synthetic glyph's ink columns, from column 4
+    HalfWidthDrawing proportional(false);
+    morvin24::draw_narrow_character(proportional.job, common::narrow_character_base + 0xE9);
+    EXPECT_EQ(proportional.job.dot_column, ink + 2);
+    EXPECT_BYTES(std::string(3, '\0') + e_record.substr(12, static_cast<std::size_t>(3 * ink)) + std::string(3, '\0'),
+                 proportional.band());
+    EXPECT_EQ(morvin24::unit_width(proportional.job, common::narrow_character_base + 0xE9), ink + 2);
+
+    HalfWidthDrawing mono(true);
+    morvin24::draw_narrow_character(mono.job, common::narrow_character_base + 0xE9);
+    morvin24::draw_character(mono.job, 'A', 0);
+    EXPECT_EQ(mono.job.dot_column, 24);
+    EXPECT_BYTES(testing_support::synthetic_half_record(0x00E9, 24, 12) + testing_support::synthetic_half_record('A', 24, 12),
+                 mono.band());
+    EXPECT_EQ(morvin24::character_width(mono.job, 'i'), 12);
+    morvin24::draw_character(mono.job, 0xA3, 0xC1);  // full-width A: the whole record
+    EXPECT_EQ(mono.job.dot_column, 48);
+
+    HalfWidthDrawing large(false);
+    large.job.char_size = morvin24::CharSize::large;
+    morvin24::draw_narrow_character(large.job, common::narrow_character_base + 0xE9);
+    EXPECT_EQ(large.job.dot_column, ink + 2);
+    const auto top = static_cast<std::uint8_t>(e_record[12]);  // the first ink column's top byte
+    const morvin24::StretchedByte s = morvin24::stretch_byte(top);
+    EXPECT_EQ(large.job.line_bitmap.at(0, 1), s.upper);
+    EXPECT_EQ(large.job.line_bitmap.at(1, 1), s.lower);
+}
+
+// A combining mark adds its ink, centred, to the character before it and
+// takes no room.
+TEST(GlyphRender, CombiningMarkOverTheCharacterBefore) {
+    HalfWidthDrawing d(true);
+    morvin24::draw_character(d.job, 'x', 0);
+    const std::string before = d.band();
+    morvin24::draw_combining_mark(d.job, common::combining_mark_base + 0x0301);
+    EXPECT_EQ(d.job.dot_column, 12);
+    const std::string after = d.band();
+    const std::string mark = testing_support::synthetic_half_record(0x0301, 24, 12);
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(static_cast<unsigned char>(after[i]),
+                  static_cast<unsigned char>(before[i]) | static_cast<unsigned char>(mark[i]))
+            << i;
+}
+
 }  // namespace

@@ -108,6 +108,8 @@ TEST(JobSetup, EveryRefusalPrintsOneMessageSendsNothingAndEndsWith255) {
         {"a width whose low 16 bits would be 80", with_file({"/w=65616"}), none, "",
          "option value out of range (-32768 to 32767): /w=65616\n"},
         {"text file missing", {"morvin24", "missing.txt"}, none, "\ninput file does not exist."},
+        {"an unknown column width", with_file({"/aw=3"}), none, "", "unknown column width '3' in /aw=3: use auto, 1 or 2\n"},
+        {"/aw= given twice", with_file({"/aw=1", "/aw=2"}), none, option_help + "check your options!\n"},
         {"no PATH entry holds the font", with_file({}),
          [](FakePlatform& p) {
              p.program.reset();
@@ -166,7 +168,7 @@ TEST(JobSetup, EveryRefusalPrintsOneMessageSendsNothingAndEndsWith255) {
 // --help, -h and --version, anywhere among the arguments: their text alone
 // (no banner), status 0, nothing opened or printed.
 TEST(JobSetup, HelpAndVersionEndWithZero) {
-    const std::string help = "usage:\tmorvin24 <options> filename\n" + option_help + common::more_help_text("morvin24");
+    const std::string help = "usage:\tmorvin24 <options> filename\n" + option_help + common::more_help_text("morvin24", morvin24::mono_help);
     const std::string version = std::string("morvin24 ") + common::version + "\n";
     const struct {
         const char* name;
@@ -206,6 +208,26 @@ morvin24::Settings settings(int width, int left, int right, int length, int sepa
     s.page_numbering = numbering;
     s.embedded_commands = commands;
     return s;
+}
+
+// The options of Unicode text: the column width of ambiguous characters,
+// the Chinese line-breaking rules and fixed pitch; letter case ignored.
+TEST(JobSetup, OptionsOfUnicodeText) {
+    auto p = machine();
+    morvin24::Job plain(*p);
+    ASSERT_TRUE(morvin24::read_options(plain, with_file({})));
+    EXPECT_EQ(plain.settings.ambiguous_width, common::AmbiguousWidth::automatic);
+    EXPECT_FALSE(plain.settings.line_breaking);
+    EXPECT_FALSE(plain.settings.mono);
+    morvin24::Job job(*p);
+    ASSERT_TRUE(morvin24::read_options(job, with_file({"/MONO", "/aw=1", "/Kin"}))) << p->console_text;
+    EXPECT_EQ(job.settings.ambiguous_width, common::AmbiguousWidth::narrow);
+    EXPECT_TRUE(job.settings.line_breaking);
+    EXPECT_TRUE(job.settings.mono);
+    morvin24::Job wide(*p);
+    ASSERT_TRUE(morvin24::read_options(wide, with_file({"/AW=2"})));
+    EXPECT_EQ(wide.settings.ambiguous_width, common::AmbiguousWidth::wide);
+    EXPECT_EQ(p->console_text, "");
 }
 
 TEST(JobSetup, OptionsSetTheLayout) {

@@ -18,6 +18,8 @@ const std::string& synthetic_font_directory(bool with_extension) {
         testing_support::write_bytes(dir->file("ziku24.1"), testing_support::synthetic_ziku24_1());
         testing_support::write_bytes(dir->file("ziku24.2"), testing_support::synthetic_ziku24_2());
         if (extension) testing_support::write_bytes(dir->file("ziku24.ext"), testing_support::synthetic_extension_font(24));
+        testing_support::write_bytes(dir->file("ziku24.half"), testing_support::synthetic_half_font(24, 24));
+        testing_support::write_bytes(dir->file("ziku24.mono"), testing_support::synthetic_half_font(24, 12));
         return dir;
     };
     static testing_support::TempDir* with = make(true);

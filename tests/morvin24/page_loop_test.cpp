@@ -360,6 +360,8 @@ TEST(PageLoop, Encodings) { check(encoding_cases()); }
 // A text in UTF-8 prints the bytes of its GB2312 form (or of its GBK form,
 // named with /enc=gbk): the embedded commands, word wrap and widths all
 // work on the GB2312 codes.
+// With ambiguous characters two columns wide ("/aw=2") a UTF-8 text prints
+// exactly as its GB2312 form.
 TEST(PageLoop, Utf8PrintsAsItsGb2312Form) {
     struct {
         const char* name;
@@ -386,7 +388,9 @@ TEST(PageLoop, Utf8PrintsAsItsGb2312Form) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        JobResult utf8 = run_job({c.options, c.utf8});
+        std::vector<std::string> utf8_options = c.options;
+        utf8_options.push_back("/aw=2");
+        JobResult utf8 = run_job({utf8_options, c.utf8});
         EXPECT_EQ(utf8.status, 0);
         std::vector<std::string> other_options = c.options;
         other_options.push_back(c.other_encoding);
@@ -396,9 +400,10 @@ TEST(PageLoop, Utf8PrintsAsItsGb2312Form) {
 }
 
 // Box drawing runs to the cell's edges: a row of horizontal lines is one
-// line, and with no separation vertical lines join from line to line.
+// line, and with no separation vertical lines join from line to line; in
+// full-width cells ("/aw=2") here.
 TEST(PageLoop, BoxDrawingJoins) {
-    const std::vector<std::string> no_gap = {"/w=10", "/lf=0", "/r=0", "/np", "/ls=0"};
+    const std::vector<std::string> no_gap = {"/w=10", "/lf=0", "/r=0", "/np", "/ls=0", "/aw=2"};
     JobResult row = run_job({no_gap, "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"});
     std::string line_bytes;
     for (int x = 0; x < 72; ++x) line_bytes += std::string{'\0', '\x18', '\0'};  // rows 11 and 12
@@ -408,6 +413,46 @@ TEST(PageLoop, BoxDrawingJoins) {
     std::string cell;
     for (int x = 0; x < 24; ++x) cell += x == 11 || x == 12 ? std::string(3, '\xFF') : std::string(3, '\0');
     EXPECT_BYTES(line(C().raw(cell), 0, 0) + line(C().raw(cell), 0, 0) + end_np(), column.printer);
+}
+
+
+// Where a full line ends, /kin keeps a full stop on it (hanging past the
+// edge), takes the last character down with a closing mark that may not
+// hang or with an opening mark, and keeps a dash pair whole: each prints as
+// the same text broken by hand on a line one cell wider. A line of one
+// character keeps it. 14 columns of 18 dots hold 10 hanzi.
+TEST(PageLoop, ChineseLineBreaking) {
+    constexpr int N = 10;
+    const std::string hanzi = "\xB0\xA1", full_stop = "\xA1\xA3", closing = "\xA1\xB9", opening = "\xA1\xB8",
+                      dash = "\xA1\xAA";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string broken;  // as it prints on a line one cell wider, broken by hand where that line is not full
+    } cases[] = {
+        {"a full stop hangs", repeat(hanzi, N) + full_stop + "AB", repeat(hanzi, N) + full_stop + "AB"},
+        {"a full stop in UTF-8 hangs", repeat("\xE5\x95\x8A", N) + "\xE3\x80\x82" "AB",
+         repeat(hanzi, N) + full_stop + "AB"},
+        {"a closing quote takes the last hanzi down", repeat(hanzi, N) + closing + "AB",
+         repeat(hanzi, N - 1) + "\n" + hanzi + closing + "AB"},
+        {"an opening quote goes down", repeat(hanzi, N - 1) + opening + hanzi + "AB",
+         repeat(hanzi, N - 1) + "\n" + opening + hanzi + "AB"},
+        {"a dash pair stays whole", repeat(hanzi, N - 1) + dash + dash + "AB",
+         repeat(hanzi, N - 1) + "\n" + dash + dash + "AB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobResult with_rules = run_job({{"/np", "/w=14", "/lf=0", "/r=0", "/kin"}, c.text});
+        JobResult by_hand = run_job({{"/np", "/w=15", "/lf=0", "/r=0"}, c.broken});
+        EXPECT_EQ(with_rules.status, 0);
+        EXPECT_BYTES(by_hand.printer, with_rules.printer);
+        JobResult without_rules = run_job({{"/np", "/w=14", "/lf=0", "/r=0"}, c.text});
+        EXPECT_NE(without_rules.printer, with_rules.printer);
+    }
+    JobResult narrow = run_job({{"/np", "/w=2", "/lf=0", "/r=0", "/kin"}, hanzi + closing});
+    JobResult narrow_without = run_job({{"/np", "/w=2", "/lf=0", "/r=0"}, hanzi + closing});
+    EXPECT_EQ(narrow.status, 0);
+    EXPECT_BYTES(narrow_without.printer, narrow.printer);
 }
 
 }  // namespace

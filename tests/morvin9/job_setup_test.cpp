@@ -72,6 +72,9 @@ TEST(JobSetup, RefusedStarts) {
         {"page shorter than a line", {"/ln=2", "text"}, "", "page length too short for one line\n"},
         {"negative page length", {"/ln=-81", "text"}, "", "page length too short for one line\n"},
         {"missing text file", {"absent"}, "\ninput file does not exist."},
+        {"an unknown column width", {"/aw=wide", "text"}, "", "unknown column width 'wide' in /aw=wide: use auto, 1 or 2\n"},
+        {"/kin given twice", {"/kin", "/kin", "text"}, check_options},
+        {"no fixed pitch here", {"/mono", "text"}, check_options},
     };
     for (const MessageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,12 +228,16 @@ TEST(JobSetup, SwitchOptions) {
     EXPECT_EQ(plain->settings.print_mode, PrintMode::draft);
     EXPECT_TRUE(plain->settings.page_numbering);
     EXPECT_TRUE(plain->settings.embedded_commands);
+    EXPECT_EQ(plain->settings.ambiguous_width, common::AmbiguousWidth::automatic);
+    EXPECT_FALSE(plain->settings.line_breaking);
 
     testing_support::FakePlatform platform;
-    auto job = start(platform, {"/NI", "/Q", "/Np"});
+    auto job = start(platform, {"/NI", "/Q", "/Np", "/KIN", "/Aw=1"});
     EXPECT_EQ(job->settings.print_mode, PrintMode::double_strike);
     EXPECT_FALSE(job->settings.page_numbering);
     EXPECT_FALSE(job->settings.embedded_commands);
+    EXPECT_TRUE(job->settings.line_breaking);
+    EXPECT_EQ(job->settings.ambiguous_width, common::AmbiguousWidth::narrow);
 }
 
 // --- The font directory ------------------------------------------------------

@@ -48,6 +48,7 @@ std::string page_foot(int page, int lines, int lines_per_page, int separation, i
 Morvin9::Morvin9() {
     platform.write_file("ziku16", testing_support::synthetic_ziku());
     platform.write_file("ziku.ext", testing_support::synthetic_extension_font(16));
+    platform.write_file("ziku.half", testing_support::synthetic_half_font(16, 8));
 }
 
 int Morvin9::print(const std::string& text, std::vector<std::string> options) {

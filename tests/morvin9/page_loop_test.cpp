@@ -318,6 +318,8 @@ TEST(PageLoop, Encodings) {
     });
 }
 
+// With ambiguous characters two columns wide ("/aw=2") a UTF-8 text prints
+// exactly as its GB2312 form.
 TEST(PageLoop, Utf8PrintsAsItsGb2312Form) {
     const std::pair<std::string, std::string> texts[] = {
         {"A\\\xE5\x88\x86\xE9\xA1\xB5\\\xE4\xB8\xAD\n\\\xE8\xA1\x8C\xE8\xB7\x9D=3\\B\xE2\x94\x82",
@@ -325,10 +327,58 @@ TEST(PageLoop, Utf8PrintsAsItsGb2312Form) {
     };
     for (const auto& [utf8, gb2312] : texts) {
         Morvin9 from_utf8, from_gb2312;
-        EXPECT_EQ(from_utf8.print(utf8), 0);
+        EXPECT_EQ(from_utf8.print(utf8, {"/aw=2"}), 0);
         EXPECT_EQ(from_gb2312.print(gb2312), 0);
         EXPECT_BYTES(from_gb2312.platform.printer, from_utf8.platform.printer);
     }
+}
+
+
+// --- Chinese line breaking ("/kin") ------------------------------------------
+
+std::string repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// Where a full line ends, /kin keeps a full stop on it (hanging past the
+// edge), takes the last character down with a closing mark that may not
+// hang or with an opening mark, and keeps a dash pair whole: each prints as
+// the same text broken by hand on a line one cell wider. A line of one
+// character keeps it. 20 columns at 120 dots per inch hold 13 hanzi.
+TEST(PageLoop, ChineseLineBreaking) {
+    const std::string hanzi = "\xB0\xA1", full_stop = "\xA1\xA3", closing = "\xA1\xB9", opening = "\xA1\xB8",
+                      dash = "\xA1\xAA";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string broken;  // as it prints on a line one cell wider, broken by hand where that line is not full
+    } cases[] = {
+        {"a full stop hangs", repeat(hanzi, 13) + full_stop + "AB", repeat(hanzi, 13) + full_stop + "AB"},
+        {"a full stop in UTF-8 hangs", repeat("\xE5\x95\x8A", 13) + "\xE3\x80\x82" "AB",
+         repeat(hanzi, 13) + full_stop + "AB"},
+        {"a closing quote takes the last hanzi down", repeat(hanzi, 13) + closing + "AB",
+         repeat(hanzi, 12) + "\n" + hanzi + closing + "AB"},
+        {"an opening quote goes down", repeat(hanzi, 12) + opening + hanzi + "AB",
+         repeat(hanzi, 12) + "\n" + opening + hanzi + "AB"},
+        {"a dash pair stays whole", repeat(hanzi, 12) + dash + dash + "AB", repeat(hanzi, 12) + "\n" + dash + dash + "AB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Morvin9 with_rules, by_hand, without_rules;
+        EXPECT_EQ(with_rules.print(c.text, {"/np", "/w=20", "/lf=0", "/r=0", "/kin"}), 0);
+        EXPECT_EQ(by_hand.print(c.broken, {"/np", "/w=22", "/lf=0", "/r=0"}), 0);
+        EXPECT_BYTES(by_hand.platform.printer, with_rules.platform.printer);
+        EXPECT_EQ(without_rules.print(c.text, {"/np", "/w=20", "/lf=0", "/r=0"}), 0);
+        EXPECT_NE(without_rules.platform.printer, with_rules.platform.printer);
+    }
+    // One hanzi a line: a closing quote that may not hang starts the next
+    // line all the same, and the job ends.
+    Morvin9 narrow, narrow_without;
+    EXPECT_EQ(narrow.print(hanzi + closing, {"/np", "/w=2", "/lf=0", "/r=0", "/kin"}), 0);
+    EXPECT_EQ(narrow_without.print(hanzi + closing, {"/np", "/w=2", "/lf=0", "/r=0"}), 0);
+    EXPECT_BYTES(narrow_without.platform.printer, narrow.platform.printer);
 }
 
 // --- The page-number line ---------------------------------------------------

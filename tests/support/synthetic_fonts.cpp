@@ -1,5 +1,7 @@
 #include "synthetic_fonts.h"
 
+#include <algorithm>
+
 namespace testing_support {
 
 std::uint8_t synthetic_byte(int record, int byte) {
@@ -57,6 +59,46 @@ BandColumns from_dots(bool (*dot)(int x, int y, const std::string& record), cons
     return cell;
 }
 }  // namespace
+std::string synthetic_half_record(char32_t c, int dots, int columns) {
+    const bool mark = c == 0x0301;
+    const int code = static_cast<int>(c);
+    if (dots == 16) {
+        std::string r(16, '\0');
+        for (int y = mark ? 0 : 2; y < (mark ? 2 : 14); ++y)
+            r[static_cast<std::size_t>(y)] = static_cast<char>((synthetic_byte(code, y) | 0x40) & 0x7E);
+        return r;
+    }
+    std::string r(static_cast<std::size_t>(3 * columns), '\0');
+    const int first = columns == 24 ? 4 : 1;
+    const int count = columns == 24 ? 6 + code % 8 : 10;
+    for (int x = first; x < first + count; ++x) {
+        const auto at = static_cast<std::size_t>(3 * x);
+        r[at] = static_cast<char>(mark ? 0x03 : synthetic_byte(code, x) | 0x10);
+        if (!mark) r[at + 1] = static_cast<char>(synthetic_byte(code, 100 + x));
+        if (!mark) r[at + 2] = static_cast<char>(synthetic_byte(code, 200 + x) & 0xF0);
+    }
+    return r;
+}
+
+std::string synthetic_half_font(int dots, int columns) {
+    std::vector<char32_t> characters;
+    if (columns == 12)
+        for (char32_t c = 0x21; c <= 0x7E; ++c) characters.push_back(c);
+    for (char32_t c : synthetic_half_characters) characters.push_back(c);
+    std::sort(characters.begin(), characters.end());
+    auto little_endian = [](std::uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i));
+        return out;
+    };
+    const int record_bytes = dots == 16 ? 16 : 3 * columns;
+    std::string font = "ZIKUEXT1" + little_endian(static_cast<std::uint32_t>(dots), 2) +
+                       little_endian(static_cast<std::uint32_t>(record_bytes), 2) +
+                       little_endian(static_cast<std::uint32_t>(characters.size()), 4);
+    for (char32_t c : characters) font += little_endian(c, 4);
+    for (char32_t c : characters) font += synthetic_half_record(c, dots, columns);
+    return font;
+}
 
 BandColumns synthetic_extension_columns16(char32_t c) {
     return from_dots(

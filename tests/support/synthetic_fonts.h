@@ -35,6 +35,21 @@ std::string synthetic_extension_record(char32_t c, int dots);
 /// holding the given characters, in ascending order.
 std::string synthetic_extension_font(int dots, const std::vector<char32_t>& characters = synthetic_extension_characters);
 
+/// Characters the synthetic half-width fonts hold: é, ō, α, “ and the
+/// combining acute accent; the fixed-pitch one ASCII 0x21 to 0x7E too.
+inline const std::vector<char32_t> synthetic_half_characters = {0x00E9, 0x014D, 0x03B1, 0x0301, 0x201C};
+
+/// The record of character c in a synthetic half-width font of glyphs dots
+/// high and columns wide (16 x 8: 16 bytes a row each; 24 x 24 and 24 x 12:
+/// 3 bytes a column). Its ink lies in columns 1 to 6 of a 16-dot record;
+/// in a 24-column one in columns 4 on, 6 + c % 8 of them; in a 12-column
+/// one in columns 1 to 10. The combining acute has ink in the top rows only.
+std::string synthetic_half_record(char32_t c, int dots, int columns);
+/// A whole synthetic half-width font: ziku.half (16, 8), ziku24.half
+/// (24, 24) or ziku24.mono (24, 12), holding synthetic_half_characters (and
+/// ASCII 0x21 to 0x7E for ziku24.mono).
+std::string synthetic_half_font(int dots, int columns);
+
 /// Band bytes (upper, lower) of an 18-column cell of a 16-dot program.
 using BandColumns = std::pair<std::string, std::string>;
 /// The cell a 16-dot program draws for character c of the synthetic

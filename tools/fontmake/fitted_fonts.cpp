@@ -129,10 +129,14 @@ namespace {
 
 bool is_extension_kind(FittedKind kind) { return kind == FittedKind::ext16 || kind == FittedKind::ext24; }
 
+/// The characters of a kind: beyond the GB2312 records for an extension
+/// font; those of one column for a half-width file, with the combining
+/// marks the programs draw over the character before them (their ink where
+/// the source puts it up and down, centred across the glyph's width).
 bool belongs(FittedKind kind, char32_t c) {
     if (is_extension_kind(kind)) return is_extension_character(c);
     if (kind == FittedKind::mono24 && c >= 0x21 && c <= 0x7E) return true;
-    return is_half_width_character(c);
+    return is_half_width_character(c) || is_overlay_mark(c);
 }
 
 bool has(const FittedSource& source, char32_t c) {
@@ -324,6 +328,7 @@ bool make_fitted_font(FittedKind kind, std::vector<FittedSource>& sources, int l
         records.resize(at + static_cast<std::size_t>(record_bytes), 0);
         put_record(kind, cell, records.data() + at);
         if (in_gb2312_rows_8_9(c)) ++notes.gb2312_rows_8_9;
+        if (!is_extension_kind(kind) && is_overlay_mark(c)) ++notes.marks;
     }
     if (written.empty()) {
         error = sources.front().font->path() + (is_extension_kind(kind)

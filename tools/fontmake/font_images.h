@@ -27,6 +27,7 @@ struct MakeNotes {
     int gb2312_cells = 0;              ///< stored GB2312 characters that got a glyph
     int extension_characters = 0;      ///< characters written to an extension font
     int gb2312_rows_8_9 = 0;           ///< of those, characters of GB2312 rows 8 and 9
+    int marks = 0;                     ///< of those, combining marks (half-width files)
     std::vector<char32_t> shrunk;      ///< drawn at a smaller size to fit the cell
     std::vector<char32_t> left_out;    ///< too large for the cell even so; not written
     std::vector<std::string> measures; ///< lines on the fits made and the measures behind them

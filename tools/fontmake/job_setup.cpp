@@ -229,7 +229,8 @@ void report_coverage(const Settings& settings, const MakeNotes& notes, int pixel
             << notes.gb2312_rows_8_9 << " of the " << gb2312_rows_8_9_characters()
             << " characters of GB2312 rows 8 and 9 among them\n";
     } else {
-        out << "glyphs for " << notes.extension_characters << " one-column characters\n";
+        out << "glyphs for " << notes.extension_characters - notes.marks << " one-column characters and "
+            << notes.marks << " combining marks\n";
     }
     if (notes.sources.size() > 1) {
         out << "fontmake: glyphs by source:";
@@ -274,8 +275,8 @@ void show_option_help(std::ostream& out) {
            "  --ext24 SOURCE   write ziku24.ext, the same in 24x24 dots by columns, for\n"
            "                   morvin24\n"
            "  --half16 SOURCE  write ziku.half, the characters of one column (Latin,\n"
-           "                   Greek, Cyrillic, punctuation) in 8x16 dots, for morvin9\n"
-           "                   and hzout\n"
+           "                   Greek, Cyrillic, punctuation) and the combining marks in\n"
+           "                   8x16 dots, for morvin9 and hzout\n"
            "  --half24 SOURCE  write ziku24.half, the same 24 dots high, printed\n"
            "                   proportionally by morvin24\n"
            "  --mono24 SOURCE  write ziku24.mono, the same and ASCII in 12x24 dots, for\n"
