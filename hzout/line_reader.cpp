@@ -20,9 +20,9 @@ constexpr int marker_trail = 0xA1;
 /// as a wide character, or in UTF-8 text as a narrow one, whichever column
 /// rule the text is read under.
 constexpr char32_t marker_character = 0x2170;
-/// Bytes from 0x81 to 0xA0 are not characters; each is dropped together
-/// with the byte after it.
-constexpr int first_dropped = 0x81;
+/// Bytes from 0xA1 on lead a GB2312 pair. A byte 0x81 to 0xA0 never
+/// reaches the reader: the text stream gives it (with its second byte) as
+/// one wide character, the counted substitute.
 constexpr int first_lead = 0xA1;
 
 bool is_marker_character(int unit) {
@@ -53,17 +53,15 @@ struct DrawnCharacter {
 };
 
 /// Reads one character and draws it; returns the character it stands for
-/// (0 for a dropped pair, which takes no room) when the line-breaking rules
-/// ask for it.
+/// when the line-breaking rules ask for it.
 char32_t take_character(Job& job, int byte, bool kin = true) {
     common::TextStream& in = *job.input_file;
     if (common::is_character_unit(byte)) {
         draw_unit(job, byte);
         return common::unit_code(byte);
     }
-    if (byte >= first_dropped) {
+    if (byte >= first_lead) {
         int second = in.get();
-        if (byte < first_lead) return 0;
         draw_character(job, byte, second);  // end_of_text when none is left
         return kin ? common::character_of(byte, second) : 0;
     }
@@ -83,7 +81,7 @@ std::pair<char32_t, int> peek_character(common::TextStream& in) {
         next = {common::unit_code(byte), half_cell_dots};
     } else if (byte >= first_lead) {
         next = {common::character_of(byte, in.get()), cell_dots};
-    } else if (byte >= 0 && byte != line_end && byte < first_dropped) {
+    } else if (byte >= 0 && byte != line_end) {
         next = {static_cast<char32_t>(byte), half_cell_dots};
     }
     in.seek(at);
@@ -136,7 +134,7 @@ void keep_marks_together(Job& job, const DrawnCharacter& last, int drawn) {
  * text line of exactly line_length characters is followed by an empty
  * printed line. A lead byte takes the next byte as its second byte whatever
  * it is (a line end included; at the end of the text it draws a blank pair
- * cell). A dropped pair takes no room, nor does a combining mark: one that
+ * cell). A combining mark takes no room: one that
  * follows a full line is still drawn over its last character.
  */
 common::LineRead read_line(Job& job) {
@@ -180,7 +178,7 @@ common::LineRead read_line(Job& job) {
         }
         if (byte == line_end) break;
         const char32_t character = take_character(job, byte, kin);
-        if (job.dot_column == column) continue;  // a dropped pair, or a mark over the cell before
+        if (job.dot_column == column) continue;  // a mark over the cell before
         last = {position, column, character};
         ++drawn;
     }

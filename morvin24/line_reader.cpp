@@ -12,7 +12,8 @@ namespace {
 constexpr int end_of_text = -1;
 constexpr int backslash = 0x5C;
 constexpr int line_feed_byte = 0x0A;
-constexpr int first_dropped = 0x81;  // 0x81 to 0xA0: not printed, no room
+// A byte 0x81 to 0xA0 never reaches the reader: the text stream gives it
+// (with its second byte) as one wide character, the counted substitute.
 constexpr int first_lead = 0xA1;     // 0xA1 on: lead byte of a GB2312 pair
 constexpr int first_measured = 0x21; // below: space and control bytes, never measured
 constexpr int pair_width = glyph_columns;
@@ -89,7 +90,7 @@ std::pair<char32_t, int> peek_character(Job& job) {
         next = {common::unit_code(b), unit_width(job, b)};
     } else if (b >= first_lead) {
         next = {common::character_of(b, in.get()), pair_width};
-    } else if (b >= 0 && b != line_feed_byte && b != backslash && b < first_dropped) {
+    } else if (b >= 0 && b != line_feed_byte && b != backslash) {
         next = {static_cast<char32_t>(b), character_width(job, b)};
     }
     in.seek(at);
@@ -145,8 +146,8 @@ void keep_marks_together(Job& job, const DrawnCharacter& last, int drawn) {
 }  // namespace
 
 /*
- * Bytes 0xA1 and above start a two-byte pair, 0x81 to 0xA0 are dropped,
- * the rest are single-byte characters; a wide character of the stream
+ * Bytes 0xA1 and above start a two-byte pair, the rest are single-byte
+ * characters; a wide character of the stream
  * takes a pair's cell, a narrow one the width of its glyph, a combining
  * mark no room at all. A pair, or any character other than a space or
  * control byte, that does not fit ends the line and starts the next one.
@@ -205,7 +206,6 @@ common::LineRead read_line(Job& job) {
                     break;
                 }
             }
-            if (b >= first_dropped && b < first_lead) continue;
             if (common::is_narrow_character(b)) {
                 if (!fits(job, unit_width(job, b))) {
                     in.unget(b);

@@ -13,8 +13,10 @@ constexpr int line_end = 0x0A;
 constexpr int backslash = 0x5C;
 /// Bytes up to this are single-byte characters (0x7F and 0x80 included).
 constexpr int last_single_byte = 0x80;
-/// Bytes above 0x80 up to this begin a pair that is dropped whole.
-constexpr int last_dropped_lead = 0xA0;
+/// Bytes above this lead a GB2312 pair. A byte from 0x81 to it never
+/// reaches the reader: the text stream gives it (with its second byte) as
+/// one wide character, the counted substitute.
+constexpr int last_below_lead = 0xA0;
 
 /// The last character drawn on the line: where it begins in the text and
 /// on the line, and what it is.
@@ -42,7 +44,7 @@ NextCharacter peek_character(common::TextStream& input) {
         next = {common::unit_code(a), single_cell_width};
     } else if (a >= 0 && a != line_end && a <= last_single_byte) {
         next = {static_cast<char32_t>(a), single_cell_width};
-    } else if (a > last_dropped_lead) {
+    } else if (a > last_below_lead) {
         next = {common::character_of(a, input.get()), gb2312_cell_width};
     }
     input.seek(at);
@@ -102,8 +104,7 @@ void keep_marks_together(Job& job, const DrawnCharacter& last, int drawn) {
  * else (no closing backslash within 24 bytes, or not a command) is read
  * again from just after the backslash, which prints as a character.
  *
- * A byte 0x81 to 0xA0 is dropped with the byte after it, whatever that is,
- * even a line end, which then joins two lines. A lead byte that the end of
+ * A lead byte takes the byte after it as its second byte. A lead byte that the end of
  * the text parts from its second byte takes a GB2312 cell, as does a wide
  * character of the stream; a narrow character takes a single-byte cell.
  */
@@ -146,7 +147,6 @@ common::LineRead read_line(Job& job) {
             character = static_cast<char32_t>(a);
         } else {
             int s = last = input.get();
-            if (a <= last_dropped_lead) continue;
             draw_character(job, a, s == end_of_text ? missing_second_byte : s);
             if (kin) character = common::character_of(a, s);
         }
