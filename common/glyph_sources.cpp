@@ -333,7 +333,14 @@ void GlyphSources::count_substitute(std::int64_t line) {
 }
 
 std::string GlyphSources::summary() const {
-    if (substitutes_ == 0) return "";
+    if (substitutes_ == 0) {
+        // A missing half-width font leaves no hollow box where ASCII has a
+        // stand-in (morvin24's fixed pitch takes the middle of its
+        // proportional glyph), but the print is not what it should be.
+        if (half_font_ && !half_font_->problem().empty())
+            return "one-column characters were printed from stand-in glyphs: " + half_font_->problem();
+        return "";
+    }
     std::string text = std::to_string(substitutes_) +
                        (substitutes_ == 1 ? " character had no glyph and was printed as a hollow box"
                                           : " characters had no glyph and were printed as hollow boxes");

@@ -159,7 +159,9 @@ public:
     std::int64_t substitutes() const { return substitutes_; }
     /// The end-of-job line: how many characters were printed as the
     /// substitute, the first lines that hold them, and the font problem if
-    /// there was one. Empty when every character was drawn.
+    /// there was one; or, without substitutes, that the half-width font was
+    /// missing or damaged when it was needed. Empty when every character was
+    /// drawn from its own glyph.
     std::string summary() const;
 
 private:

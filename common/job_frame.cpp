@@ -46,7 +46,7 @@ int end_of_job(Platform& platform, const std::string& text_file, TextStream& tex
                Encoding encoding, int status) {
     std::string summary = glyphs.summary();
     const std::string read_as = text.read_as();
-    if (!summary.empty() && encoding == Encoding::automatic && read_as != encoding_info(Encoding::utf8).display_name)
+    if (glyphs.substitutes() > 0 && encoding == Encoding::automatic && read_as != encoding_info(Encoding::utf8).display_name)
         summary += "; the text was read as " + read_as + ": if it is in another encoding, name it with /enc=";
     if (!summary.empty()) platform.report(summary);
     if (std::optional<UnprintedText> rest = text.unprinted_after_end()) {

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -343,8 +345,16 @@ namespace common {
 std::unique_ptr<OutputFile> PosixFiles::create_unique_file(const std::string& name_start, std::string& path,
                                                            std::string& reason) {
     if (made_ == MadeFiles::as_umask_allows) return posix::create_unique_file(name_start, path, reason);
+    // The file is registered before a stop signal can be taken: one that
+    // comes while it is made waits until it is registered, then removes it.
+    posix::catch_stop_signals();
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, s);
+    ::pthread_sigmask(SIG_BLOCK, &stops, &before);
     std::unique_ptr<OutputFile> file = posix::create_private_file(name_start, path, reason);
     if (file) posix::remove_on_stop(path);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return file;
 }
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "byte_compare.h"
+#include "job.h"
 #include "morvin24_test_support.h"
+#include "synthetic_fonts.h"
 
 namespace {
 
@@ -273,6 +275,24 @@ TEST(PageLoop, SubstitutesAreCountedByLine) {
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.notices, c.notices);
     }
+}
+
+// Without ziku24.mono, /mono still prints ASCII, from the middle 12 columns
+// of its proportional glyphs, and the end of the job names the missing file.
+TEST(PageLoop, FixedPitchWithoutItsFontSaysSo) {
+    testing_support::FakePlatform platform;
+    platform.program = platform.current_directory.file("morvin24");
+    platform.write_file("ziku24.1", testing_support::synthetic_ziku24_1());
+    platform.write_file("ziku24.2", testing_support::synthetic_ziku24_2());
+    platform.write_file("text.txt", "AB\n");
+    ASSERT_EQ(morvin24::run(platform, {"morvin24", "/mono", "/np", "text.txt"}), 0);
+    EXPECT_FALSE(platform.printer.empty());
+    EXPECT_EQ(platform.reports.rfind("one-column characters were printed from stand-in glyphs: the font file "
+                                     "ziku24.mono is missing",
+                                     0),
+              0u)
+        << platform.reports;
+    EXPECT_EQ(platform.reports.find("/enc="), std::string::npos) << platform.reports;
 }
 
 TEST(PageLoop, EscStopsBeforeTheLineIsSent) {
