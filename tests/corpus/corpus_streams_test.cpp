@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fake_platform.h"
-#include "make_ziku16.h"
+#include "default_fonts_machine.h"
 #include "print_jobs.h"
 #include "temp_dir.h"
 
@@ -30,20 +30,7 @@ std::string sha256_hex(const std::string& bytes) {
     return hex;
 }
 
-/// A fake machine whose current directory holds the default fonts (and a
-/// ziku16 made from ziku), so every program finds them there or beside itself.
-struct Machine {
-    FakePlatform platform;
-    Machine() {
-        for (const char* name :
-             {"ziku", "ziku24.1", "ziku24.2", "ziku24.ext", "ziku.ext", "ziku.half", "ziku24.half", "ziku24.mono"})
-            platform.write_file(name, read_bytes(std::string(DEFAULT_FONT_DIR) + "/" + name));
-        platform.program = platform.current_directory.file("program");
-        std::string made_in;
-        morvin9::make_ziku16(platform, platform.current_directory.path() + "/", std::nullopt, made_in);
-        platform.console_text.clear();
-    }
-};
+using Machine = corpus_testing::DefaultFontsMachine;
 
 struct Printed {
     int status;

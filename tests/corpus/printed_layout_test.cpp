@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fake_platform.h"
-#include "make_ziku16.h"
+#include "default_fonts_machine.h"
 #include "print_jobs.h"
 #include "stream_interpreter.h"
 
@@ -23,19 +23,7 @@ using testing_support::read_bytes;
 /// number of pixels across (120 and 180 dots per inch).
 constexpr int resolution = 360;
 
-/// A fake machine whose current directory holds the default fonts.
-struct Machine {
-    FakePlatform platform;
-    Machine() {
-        for (const char* name :
-             {"ziku", "ziku24.1", "ziku24.2", "ziku24.ext", "ziku.ext", "ziku.half", "ziku24.half", "ziku24.mono"})
-            platform.write_file(name, read_bytes(std::string(DEFAULT_FONT_DIR) + "/" + name));
-        platform.program = platform.current_directory.file("program");
-        std::string made_in;
-        morvin9::make_ziku16(platform, platform.current_directory.path() + "/", std::nullopt, made_in);
-        platform.console_text.clear();
-    }
-};
+using Machine = corpus_testing::DefaultFontsMachine;
 
 struct Printed {
     int status = -1;
